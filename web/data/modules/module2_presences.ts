@@ -1,0 +1,125 @@
+// Daily arrival and departure log with secure hand-over.
+import { date_du_jour_jjmmaaaa } from "../dates";
+import { compte_statut, total_fiches, total_montant } from "./indicateurs";
+import type { Module } from "./types";
+
+export const module2: Module = {
+  id: "module2",
+  nom: "Pointage Arrivées-Départs, Siestes & Remise Sécurisée",
+  nomCourt: "Présences",
+  icone: "cadenas",
+  table: "pointage_presences_remises_garderie",
+  objetCentral: "Pointage journalier d'accueil",
+  champs: [
+    { cle: "ref_pointage", libelle: "N° ligne cahier du jour", type: "texte", obligatoire: true, court: true },
+    {
+      cle: "date_jour",
+      libelle: "Date de garde",
+      type: "date",
+      obligatoire: true,
+      court: true,
+      auto: () => date_du_jour_jjmmaaaa(),
+    },
+    { cle: "enfant_present", libelle: "Enfant accueilli & section", type: "texte", obligatoire: true },
+    {
+      cle: "horaire_depot_retrait",
+      libelle: "Créneau arrivée → départ",
+      type: "select",
+      obligatoire: true,
+      court: true,
+      options: [
+        "Matinal marché (06h00 → 17h30)",
+        "Journée travailleuse (07h30 → 18h00)",
+        "Demi-journée matinée (07h30 → 13h00)",
+        "Après-midi & garde du soir (13h00 → 19h00)",
+        "Dépassement horaire après 18h30",
+      ],
+    },
+    { cle: "accompagnant_verifie", libelle: "Déposé / Récupéré par", type: "texte", obligatoire: true, court: true },
+    { cle: "heures_garde", libelle: "Heures de présence", type: "entier", obligatoire: true, court: true },
+    {
+      cle: "supplement_garde",
+      libelle: "Frais du jour / supplément",
+      type: "montant",
+      obligatoire: true,
+      court: true,
+    },
+    {
+      cle: "statut",
+      libelle: "Statut",
+      type: "statut",
+      obligatoire: true,
+      court: true,
+      options: [
+        "Remis à sa maman en sécurité",
+        "Présent en salle d'éveil / sieste",
+        "Remis au tiers autorisé vérifié",
+        "Absence prévenue par la famille",
+      ],
+    },
+    {
+      cle: "observations",
+      libelle: "Appétit du jour, durée de sieste, change/température & petit mot transmis à la maman",
+      type: "textarea",
+    },
+  ],
+  colonnes: [
+    "ref_pointage",
+    "date_jour",
+    "enfant_present",
+    "horaire_depot_retrait",
+    "accompagnant_verifie",
+    "supplement_garde",
+  ],
+  triDefaut: { colonne: "date_jour", sens: "desc" },
+  indicateurs: [
+    total_montant("Total frais du jour / supplément", "supplement_garde"),
+    compte_statut("Présences (Remis à sa maman en sécurité)", "Remis à sa maman en sécurité"),
+    total_fiches("Total présences"),
+  ],
+  documents: [
+    {
+      id: "registre-pointage-remise-securisee-garderie-a4",
+      nom: "Registre journalier officiel de pointage et de remise sécurisée des enfants A4",
+      format: "A4",
+      signable: true,
+    },
+  ],
+  parametres: [],
+  exemples: [
+    {
+      ref_pointage: "PTG-2026-811",
+      date_jour: "29/11/2026",
+      enfant_present: "Bébé Grâce Mabiala (Berceaux)",
+      horaire_depot_retrait: "Matinal marché (06h00 → 17h30)",
+      accompagnant_verifie: "Mireille Mabiala (en personne)",
+      heures_garde: 11,
+      supplement_garde: 1000,
+      statut: "Remis à sa maman en sécurité",
+      observations:
+        "A bien bu sa bouillie de 08h30 et dormi 2h sous moustiquaire · Température normale 36,8 °C.",
+    },
+    {
+      ref_pointage: "PTG-2026-812",
+      date_jour: "29/11/2026",
+      enfant_present: "Petit Junior Okemba (Marcheurs)",
+      horaire_depot_retrait: "Dépassement horaire après 18h30",
+      accompagnant_verifie: "Chantal Okemba (retenue inventaire)",
+      heures_garde: 11,
+      supplement_garde: 500,
+      statut: "Remis à sa maman en sécurité",
+      observations: "Maman a prévenu par téléphone à 17h45 · Goûter supplémentaire servi à 18h00.",
+    },
+    {
+      ref_pointage: "PTG-2026-813",
+      date_jour: "29/11/2026",
+      enfant_present: "Petite Divine Nkounkou (Grands Éveil)",
+      horaire_depot_retrait: "Journée travailleuse (07h30 → 18h00)",
+      accompagnant_verifie: "Grand-mère Philomène Nkounkou (inscrite sur fiche)",
+      heures_garde: 10,
+      supplement_garde: 0,
+      statut: "Remis au tiers autorisé vérifié",
+      observations: "Très joyeuse à l'atelier comptines · Repartie avec son dessin du jour.",
+    },
+  ],
+};
