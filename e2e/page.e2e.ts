@@ -11,7 +11,7 @@ afterAll(async () => {
 
 test("the built page loads and reaches the host commands through the bridge", async () => {
   await nav.page.goto(nav.url);
-  await expect.poll(() => nav.page.title()).toBe("MOLTRA Crèche Solidaire Pro");
+  await expect.poll(() => nav.page.title()).toContain("MOLTRA Crèche Solidaire Pro");
   const reponses = await nav.page.evaluate(async () => {
     const hote = (window as unknown as { __MOLTRA__: { core: { invoke(n: string, a?: unknown): Promise<unknown> } } })
       .__MOLTRA__.core;

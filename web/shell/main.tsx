@@ -1,3 +1,4 @@
+import "../assets/styles.css";
 import { createRoot } from "react-dom/client";
 
 function Application() {
