@@ -30,4 +30,7 @@ export const telephone_support_chiffres = "242060000000";
 export const titre_signataire_editeur = "Le Manager";
 export const nom_responsable_editeur = "Arsène Moukala";
 
+/** City named in the maker's signature block (certificates, official mode). */
+export const ville_editeur = "Brazzaville";
+
 export { logo_editeur, signature_responsable_editeur, cachet_editeur } from "./images_editeur";

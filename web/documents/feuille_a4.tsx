@@ -10,6 +10,7 @@ import {
   slogan_editeur,
   telephone_support_affiche,
   titre_signataire_editeur,
+  ville_editeur,
 } from "../data/config_application";
 import type { DocumentA4 } from "./document_a4";
 import { images_signature, libelle_format_a4, texte } from "./document_a4";
@@ -18,9 +19,6 @@ import type { OrientationA4 } from "./orientation_document";
 import { libelle_orientation } from "./orientation_document";
 import type { AlignementCellule } from "./preferences_tableau";
 import { marges_densite } from "./preferences_tableau";
-
-// City of the maker's signature on certificates.
-export const VILLE_EDITEUR = "Brazzaville";
 
 const BLEU = "#1D3F91";
 
@@ -319,7 +317,7 @@ function SignatureOfficielle({ date }: { date: string }) {
   return (
     <div className="moltra-doc-a4-sign-single" style={{ marginTop: 20, marginLeft: "auto", width: 310, textAlign: "center" }}>
       <div style={{ fontSize: 11, color: "#475569" }}>
-        Fait à {VILLE_EDITEUR}, le {date}
+        Fait à {ville_editeur}, le {date}
       </div>
       <div style={{ fontSize: 10.5, fontWeight: 800, color: BLEU, marginTop: 3 }}>POUR {nom_editeur}</div>
       <div style={{ fontSize: 13.5, fontWeight: 900, margin: "2px 0 6px" }}>{titre_signataire_editeur}</div>
