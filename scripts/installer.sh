@@ -10,7 +10,7 @@ paquets=(
   nodejs npm
 )
 if [ "${1:-}" = "--tests" ]; then
-  paquets+=(xvfb xauth x11-utils chromium poppler-utils zbar-tools imagemagick clang)
+  paquets+=(xvfb xauth x11-utils xdotool chromium poppler-utils zbar-tools imagemagick clang)
 fi
 
 manquants=()

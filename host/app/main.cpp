@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -56,5 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Erreur au démarrage de l'application MOLTRA: %s\n", erreur->c_str());
     return 101;
   }
-  return 0;
+  // The window is closed, so the application has ended: do not wait for async
+  // commands (a download may take minutes) whose answers no page can receive.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
