@@ -6,10 +6,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "lan/limiteur_tentatives.hpp"
 
 namespace moltra::lan {
 
@@ -31,6 +34,13 @@ struct EtatLan {
   std::uint16_t port = 47820;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
+  // What the host itself changed since the page's last pull, so that a
+  // snapshot published meanwhile merges instead of overwriting it: account id
+  // to the account keys changed, invitation key to the status set.
+  std::map<std::string, std::set<std::string>> champs_comptes_hote;
+  std::map<std::string, std::string> statuts_invitations_hote;
+  // Failed guesses on the sign-in, join and reconnection routes.
+  LimiteurTentatives tentatives;
 };
 
 struct EtatVerrouille {
