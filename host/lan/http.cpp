@@ -244,6 +244,8 @@ std::string_view phrase_raison(std::uint16_t statut) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 429:
+      return "Too Many Requests";
     default:
       return "Internal Server Error";
   }

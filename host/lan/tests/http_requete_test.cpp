@@ -199,6 +199,7 @@ TEST(PhraseRaison, FixedTableElseInternalServerError) {
       {404, "Not Found"},
       {405, "Method Not Allowed"},
       {409, "Conflict"},
+      {429, "Too Many Requests"},
       {500, "Internal Server Error"},
       {503, "Internal Server Error"},
       {201, "Internal Server Error"},
