@@ -1,9 +1,13 @@
 import "../assets/styles.css";
+import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-
-function Application() {
-  return <p data-testid="chargement">Chargement de MOLTRA Crèche Solidaire Pro...</p>;
-}
+import { CoquilleApplication } from "./coquille_application";
 
 const racine = document.getElementById("root");
-if (racine) createRoot(racine).render(<Application />);
+if (racine) {
+  createRoot(racine).render(
+    <StrictMode>
+      <CoquilleApplication />
+    </StrictMode>,
+  );
+}
