@@ -7,6 +7,7 @@ describe("base locale", () => {
   it("porte le nom tiré de l'identifiant de paquet", () => {
     expect(nom_base_locale("com.moltra.creche_solidaire")).toBe("moltra_com_moltra_creche_solidaire");
     expect(nom_base_locale("a-b.c é")).toBe("moltra_a_b_c__");
+    expect(nom_base_locale("a\u{1F476}b")).toBe("moltra_a_b");
     expect(base_donnees_locale.name).toBe("moltra_com_moltra_creche_solidaire");
   });
 

@@ -15,9 +15,10 @@ export interface LigneCleValeur {
 /** Idle and background lock delay of a local session (15 minutes). */
 export const delai_inactivite_local_ms = 900000;
 
-/** "moltra_" + the package identifier with every non-alphanumeric ASCII character as "_". */
+/** "moltra_" + the package identifier with every character other than an ASCII letter or digit as "_". */
 export function nom_base_locale(identifiant_paquet: string): string {
-  return "moltra_" + identifiant_paquet.replace(/[^A-Za-z0-9]/g, "_");
+  // Per code point: a character outside the BMP becomes one "_", not two.
+  return "moltra_" + identifiant_paquet.replace(/[^A-Za-z0-9]/gu, "_");
 }
 
 /** Dexie index string of a module table: the envelope keys, then its first four columns. */

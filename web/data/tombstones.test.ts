@@ -1,6 +1,7 @@
 import "fake-indexeddb/auto";
 import { beforeEach, describe, expect, it } from "vitest";
 import { base_donnees_locale } from "./base_locale";
+import { supprimer_fiches } from "./fiches";
 import { appliquer_tombstones, fusionner_tombstones, lire_tombstones, type Tombstone } from "./tombstones";
 
 const ENFANTS = "enfants_inscrits_garderie_quartier";
@@ -44,6 +45,11 @@ describe("fusionner_tombstones", () => {
     const liste = await fusionner_tombstones(entrantes);
     expect(liste).toHaveLength(2000);
     expect(liste[0].id).toBe("r5");
+  });
+
+  it("une suppression validée pendant la fusion garde sa pierre tombale", async () => {
+    await Promise.all([fusionner_tombstones([tombe(COTISATIONS, "importee")]), supprimer_fiches(ENFANTS, ["locale"], "awa")]);
+    expect((await lire_tombstones()).map((t) => t.id).sort()).toEqual(["importee", "locale"]);
   });
 
   it("écarte les éléments qui ne sont pas des objets", async () => {

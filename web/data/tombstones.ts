@@ -48,11 +48,17 @@ async function ecrire_tombstones(liste: Tombstone[]): Promise<void> {
   await base_donnees_locale.meta.put({ cle: cle_meta_tombstones, valeur: liste });
 }
 
-/** Merges incoming tombstones into the stored list; returns the new list. */
+/**
+ * Merges incoming tombstones into the stored list; returns the new list.
+ * Read and write share one transaction: a deletion committed in between
+ * would otherwise lose its tombstone.
+ */
 export async function fusionner_tombstones(entrantes: readonly unknown[]): Promise<Tombstone[]> {
-  const liste = fusionner_listes_tombstones(await lire_tombstones(), entrantes);
-  await ecrire_tombstones(liste);
-  return liste;
+  return base_donnees_locale.transaction("rw", base_donnees_locale.meta, async () => {
+    const liste = fusionner_listes_tombstones(await lire_tombstones(), entrantes);
+    await ecrire_tombstones(liste);
+    return liste;
+  });
 }
 
 /** Records `deleted_at`/`deleted_by` for each id; used inside the bulk delete's transaction. */
