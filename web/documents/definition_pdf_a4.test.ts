@@ -3,7 +3,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import type { ContentCanvas, ContentColumns, ContentTable } from "pdfmake/interfaces";
+import type { Content, ContentCanvas, ContentColumns, ContentTable } from "pdfmake/interfaces";
 import { afterAll, describe, expect, test } from "vitest";
 import { montant_en_lettres } from "../data/montant_en_lettres";
 import { definition_pdf_a4, grille_paires_pdf, marge_cellule_pdf } from "./definition_pdf_a4";
@@ -241,6 +241,19 @@ describe("PDF definition details", () => {
     const forme = (g: unknown) => (g as Partial<ContentColumns>).columns?.length ?? "pleine";
     expect(grille.map(forme)).toEqual([2, 2, "pleine", 2]);
     expect(grille_paires_pdf([p("a"), p("b")], "landscape").map(forme)).toEqual([3]);
+  });
+
+  test.each([
+    ["a PNG signature", { apposerSignature: true, signatureDataUrl: "data:image/png;base64,iVBORw0KGgo=" }, "Signature importée"],
+    ["a JPEG stamp", { apposerCachet: true, cachetDataUrl: "data:image/jpeg;base64,/9j/4AAQ" }, "Signature importée"],
+    ["an SVG signature the PDF cannot hold", { apposerSignature: true, signatureDataUrl: "data:image/svg+xml;base64,PHN2Zz4=" }, "Signature et cachet"],
+    ["an external stamp address", { apposerCachet: true, cachetDataUrl: "https://exemple.org/c.png" }, "Signature et cachet"],
+    ["a signature not asked for", { apposerSignature: false, signatureDataUrl: "data:image/png;base64,iVBORw0KGgo=" }, "Signature et cachet"],
+  ] as const)("signature block with %s (%j) reads %s", (_cas, structure, attendu) => {
+    const definition = definition_pdf_a4({ ...base(1, "portrait"), structure, signable: true });
+    const bloc = JSON.stringify((definition.content as Content[]).at(-1));
+    expect(bloc).toContain(attendu);
+    expect(bloc).not.toContain(attendu === "Signature importée" ? "Signature et cachet" : "Signature importée");
   });
 
   test("a broken image rejects instead of hanging", async () => {

@@ -190,7 +190,9 @@ function bloc_signature(doc: DocumentA4, s: StructureDocument): Content {
     },
     { text: texte(s.signataireFonction) || "Le Responsable", bold: true, fontSize: 10, margin: [0, 0, 0, 8] },
   ];
-  if (signature || cachet) {
+  // An image the PDF cannot hold does not count as applied: the placeholder
+  // then leaves room to sign by hand.
+  if (imageSignature || imageCachet) {
     const images: Column[] = [];
     if (imageSignature) images.push({ width: "auto", stack: [{ image: imageSignature, fit: [105, 64] }] });
     if (imageCachet) images.push({ width: "auto", stack: [{ image: imageCachet, fit: [72, 72] }] });

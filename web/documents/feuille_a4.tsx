@@ -285,7 +285,10 @@ function Sections({ doc }: { doc: DocumentA4 }) {
 
 function SignatureOrdinaire({ doc, date }: { doc: DocumentA4; date: string }) {
   const s = doc.structure ?? {};
-  const { signature, cachet } = images_signature(s);
+  const images = images_signature(s);
+  // A refused image address counts as no image, as in the PDF and the print page.
+  const signature = url_image_sure(images.signature) ?? undefined;
+  const cachet = url_image_sure(images.cachet) ?? undefined;
   const nom = texte(s.signataireNom);
   return (
     <div className="moltra-doc-a4-sign-single" style={{ marginTop: 20, marginLeft: "auto", width: 270, textAlign: "center" }}>
@@ -348,7 +351,7 @@ export function FeuilleA4(props: ProprietesFeuille): ReactNode {
     <>
       <div
         className="moltra-doc-a4-stripe"
-        style={{ height: 7, background: `linear-gradient(90deg, ${BLEU} 0 74%, #E8A808 74% 100%)`, marginBottom: 10 }}
+        style={{ height: 5, background: `linear-gradient(90deg, ${BLEU} 0 74%, #E8A808 74% 100%)`, marginBottom: 10 }}
       />
       {modeOfficiel ? (
         <EnTeteOfficiel doc={doc} mode={modeOfficiel} date={date} />

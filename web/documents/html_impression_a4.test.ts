@@ -88,6 +88,18 @@ describe("print page", () => {
     expect(page.querySelector("tr.tot td")?.getAttribute("style")).toContain("text-align:left;");
   });
 
+  test.each([
+    [{ apposerSignature: true, signatureDataUrl: "data:image/png;base64,iVBORw0KGgo=" }, 1, "Signature importée"],
+    [{ apposerCachet: true, cachetDataUrl: "data:image/svg+xml;base64,PHN2Zz4=" }, 1, "Signature importée"],
+    [{ apposerSignature: true, signatureDataUrl: "https://pisteur.exemple/sig.png" }, 0, "Signature et cachet"],
+    [{ apposerCachet: true, cachetDataUrl: "javascript:alert(1)" }, 0, "Signature et cachet"],
+  ])("signature images %j: %i image(s) and %s", (structure, images, attendu) => {
+    const doc: DocumentA4 = { titre: "T", dateDocument: "05/03/2026", structure, entetes: [], lignes: [], signable: true };
+    const page = new DOMParser().parseFromString(html_impression_a4(doc), "text/html");
+    expect(page.querySelectorAll(".sign img")).toHaveLength(images);
+    expect(page.querySelector(".sign")?.textContent).toContain(attendu);
+  });
+
   test("a plain document: header, table, totals, amount, signature and footer", () => {
     const doc: DocumentA4 = {
       titre: "Cotisations du mois",

@@ -106,7 +106,8 @@ function signature(doc: DocumentA4, s: StructureDocument): string {
   const imgSig = url_image_sure(sig);
   const imgCachet = url_image_sure(cachet);
   let milieu: string;
-  if (sig || cachet) {
+  // A refused image address counts as no image: the placeholder is printed.
+  if (imgSig || imgCachet) {
     milieu =
       '<div class="imgs">' +
       (imgSig ? `<img class="sig" src="${echapper_html(imgSig)}" alt="Signature">` : "") +

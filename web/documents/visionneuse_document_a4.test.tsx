@@ -80,6 +80,22 @@ describe("viewer paging", () => {
     expect(lignes).not.toContain("Dr");
   });
 
+  test.each([
+    [{ apposerSignature: true, signatureDataUrl: "data:image/png;base64,iVBORw0KGgo=" }, 1, "Signature importée"],
+    [{ apposerSignature: true, signatureDataUrl: "https://pisteur.exemple/sig.png" }, 0, "Signature et cachet"],
+    [{ apposerCachet: true, cachetDataUrl: "javascript:alert(1)" }, 0, "Signature et cachet"],
+  ])("signature images %j on the sheet: %i image(s) and %s", async (signature, images, attendu) => {
+    await afficher(proprietes({ lignes: [["1", "A"]], structure: { nomOrganisme: "Crèche", ...signature } }));
+    const bloc = conteneur.querySelector(".moltra-doc-a4-sign-single");
+    expect(bloc?.querySelectorAll("img")).toHaveLength(images);
+    expect(bloc?.textContent).toContain(attendu);
+  });
+
+  test("the colour stripe is 5 px high, as on the print page", async () => {
+    await afficher(proprietes());
+    expect(conteneur.querySelector<HTMLElement>(".moltra-doc-a4-stripe")?.style.height).toBe("5px");
+  });
+
   test("an image address that is not an inline image is not shown", async () => {
     await afficher(
       proprietes({
