@@ -39,42 +39,74 @@ export async function enregistrer_fiche(
   formation = false,
 ): Promise<Fiche> {
   const t = table_module(table);
+  return en_file_journal(() =>
+    base_donnees_locale.transaction("rw", [t, base_donnees_locale.journal, base_donnees_locale.meta], async () =>
+      ecrire_fiche_en_transaction(table, fiche, utilisateur, formation),
+    ),
+  );
+}
+
+/**
+ * Stores several records of one table in a single transaction, each as
+ * `enregistrer_fiche` would: either all are stored, or none (a failure rolls
+ * back records, tombstones and journal entries alike).
+ */
+export async function enregistrer_fiches_en_lot(
+  table: string,
+  fiches: readonly Record<string, unknown>[],
+  utilisateur: string,
+  formation = false,
+): Promise<Fiche[]> {
+  const t = table_module(table);
+  if (fiches.length === 0) return [];
+  return en_file_journal(() =>
+    base_donnees_locale.transaction("rw", [t, base_donnees_locale.journal, base_donnees_locale.meta], async () => {
+      const stockees: Fiche[] = [];
+      for (const fiche of fiches) stockees.push(await ecrire_fiche_en_transaction(table, fiche, utilisateur, formation));
+      return stockees;
+    }),
+  );
+}
+
+// One save inside a read-write transaction already open over the table, `journal` and `meta`.
+async function ecrire_fiche_en_transaction(
+  table: string,
+  fiche: Record<string, unknown>,
+  utilisateur: string,
+  formation: boolean,
+): Promise<Fiche> {
+  const t = table_module(table);
   const maintenant = new Date().toISOString();
   const id = en_texte(fiche.id) || nouvel_uuid();
   let op_uuid = en_texte(fiche.op_uuid) || nouvel_uuid();
-
-  return en_file_journal(() =>
-    base_donnees_locale.transaction("rw", [t, base_donnees_locale.journal, base_donnees_locale.meta], async () => {
-      const stockee = await t.get(id);
-      if (stockee && stockee.op_uuid === op_uuid) {
-        if (!apporte_un_changement(stockee, fiche, formation)) return stockee;
-        op_uuid = nouvel_uuid();
-      }
-      const version_stockee = Number(stockee?.version_enregistrement);
-      const version = (Number.isFinite(version_stockee) ? version_stockee : 0) + 1;
-      const nouvelle = {
-        ...stockee,
-        ...fiche,
-        id,
-        op_uuid,
-        version_enregistrement: version,
-        cree_le: typeof stockee?.cree_le === "string" && stockee.cree_le ? stockee.cree_le : maintenant,
-        modifie_le: maintenant,
-        est_formation: formation,
-      } as Fiche;
-      await t.put(nouvelle);
-      if (!formation) {
-        await retirer_tombstone(table, id);
-        await ajouter_entree_journal_en_transaction(
-          utilisateur,
-          stockee ? "MODIFICATION" : "CREATION",
-          `${table}:${id}`,
-          `version=${version}`,
-        );
-      }
-      return nouvelle;
-    }),
-  );
+  const stockee = await t.get(id);
+  if (stockee && stockee.op_uuid === op_uuid) {
+    if (!apporte_un_changement(stockee, fiche, formation)) return stockee;
+    op_uuid = nouvel_uuid();
+  }
+  const version_stockee = Number(stockee?.version_enregistrement);
+  const version = (Number.isFinite(version_stockee) ? version_stockee : 0) + 1;
+  const nouvelle = {
+    ...stockee,
+    ...fiche,
+    id,
+    op_uuid,
+    version_enregistrement: version,
+    cree_le: typeof stockee?.cree_le === "string" && stockee.cree_le ? stockee.cree_le : maintenant,
+    modifie_le: maintenant,
+    est_formation: formation,
+  } as Fiche;
+  await t.put(nouvelle);
+  if (!formation) {
+    await retirer_tombstone(table, id);
+    await ajouter_entree_journal_en_transaction(
+      utilisateur,
+      stockee ? "MODIFICATION" : "CREATION",
+      `${table}:${id}`,
+      `version=${version}`,
+    );
+  }
+  return nouvelle;
 }
 
 /**
