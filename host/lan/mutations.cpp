@@ -125,11 +125,12 @@ ReponseApi appliquer_mutation(EtatLan& etat, const json& compte, const json& cor
     return refus(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   if (table.empty() || op_uuid.empty())
     return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  // An operation already applied is answered as such whatever the rest of its body.
+  if (deja_appliquee(etat, op_uuid))
+    return {200, {{"idempotent", true}, {"ok", true}, {"revision", etat.revision}}};
   // Secondary devices change module records only, never accounts or the journal.
   if (!est_table_module(table))
     return refus(400, "Table non modifiable : seules les fiches des modules sont partagées.");
-  if (deja_appliquee(etat, op_uuid))
-    return {200, {{"idempotent", true}, {"ok", true}, {"revision", etat.revision}}};
 
   const std::string maintenant_texte = iso_depuis_ms(maintenant);
   if (type == "delete")

@@ -369,6 +369,10 @@ TEST_F(Routes, SameOperationTwiceIsAppliedOnceEvenWithAnotherType) {
                          {"op_uuid", "op-1"},
                          {"id", "a"}});
   EXPECT_EQ(r.corps, json({{"idempotent", true}, {"ok", true}, {"revision", revision}}));
+  // Even named with a table that may not be written, it is answered as already applied.
+  auto ailleurs = muter(jeton, {{"type", "patch"}, {"table", "comptes"}, {"op_uuid", "op-1"}});
+  EXPECT_EQ(ailleurs.statut, 200);
+  EXPECT_EQ(ailleurs.corps, json({{"idempotent", true}, {"ok", true}, {"revision", revision}}));
   EXPECT_EQ(e().tables[ENFANTS].size(), 1u);
   EXPECT_EQ(e().mutations.size(), 1u);
 }
