@@ -96,6 +96,40 @@ describe("display in the browser", () => {
     expect(chargees).toBe(NOMS_ICONES.length);
     expect(nav.erreursConsole).toEqual([]);
   });
+
+  test.each([
+    [915, 412],
+    [568, 320],
+  ])("a touch phone held sideways at %i x %i px is in the phone layout, with short bars edge to edge", async (largeur, hauteur) => {
+    const cdp = await nav.contexte.newCDPSession(nav.page);
+    await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+    try {
+      await nav.page.setViewportSize({ width: largeur, height: hauteur });
+      await nav.page.goto(nav.url);
+      const mesures = await nav.page.evaluate(() => {
+        const boite = (s: string) => document.querySelector(s)!.getBoundingClientRect();
+        const barre = boite('[data-testid="barre-contextuelle"]');
+        return {
+          tactile: matchMedia("(pointer: coarse)").matches,
+          telephone: document.documentElement.classList.contains("moltra-apk-phone"),
+          entete: boite(".moltra-header").height,
+          barreBas: [getComputedStyle(document.querySelector(".moltra-bottom-nav")!).display, boite(".moltra-bottom-nav").height],
+          barre: { haut: barre.top, gauche: barre.left, largeur: barre.width, hauteur: barre.height },
+        };
+      });
+      expect(mesures).toEqual({
+        tactile: true,
+        telephone: true,
+        entete: 48,
+        barreBas: ["grid", 50],
+        barre: { haut: 48, gauche: 0, largeur, hauteur: 42 },
+      });
+    } finally {
+      await cdp.send("Emulation.setTouchEmulationEnabled", { enabled: false });
+      await cdp.detach();
+      await nav.page.setViewportSize({ width: 1200, height: 800 });
+    }
+  });
 });
 
 describe("the built page", () => {

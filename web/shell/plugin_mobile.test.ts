@@ -51,6 +51,21 @@ describe("update download with progress on the phone", () => {
     expect(journal).toEqual(["ajout updateProgress", "installation", "retrait updateProgress"]);
   });
 
+  it.each([
+    ["throws", () => {
+      throw new Error("Écouteur refusé");
+    }],
+    ["answers a rejected handle", () => Promise.reject(new Error("Écouteur refusé"))],
+  ])("still installs the update when adding the progress listener %s", async (_nom, ajout) => {
+    const downloadAndInstallUpdate = vi.fn(async () => ({ ok: true, launched: true }));
+    const plugin = { addListener: vi.fn(ajout), downloadAndInstallUpdate } as unknown as PluginMoltraNative;
+    await expect(telecharger_et_installer_maj_mobile(plugin, demande, vi.fn())).resolves.toEqual({
+      ok: true,
+      launched: true,
+    });
+    expect(downloadAndInstallUpdate).toHaveBeenCalledWith(demande);
+  });
+
   it("adds no listener when no progress is wanted", async () => {
     const { plugin, journal } = plugin_avec_journal(async () => ({ ok: true }), false);
     await telecharger_et_installer_maj_mobile(plugin, demande);

@@ -88,12 +88,16 @@ export async function telecharger_et_installer_maj_mobile(
   if (typeof plugin.downloadAndInstallUpdate !== "function") {
     throw new Error("downloadAndInstallUpdate indisponible");
   }
+  // A listener that cannot be added costs the progress bar, not the update.
   let poignee: PoigneeOuPromesse | undefined;
   if (surProgression && typeof plugin.addListener === "function") {
-    poignee = plugin.addListener("updateProgress", surProgression);
+    try {
+      poignee = plugin.addListener("updateProgress", surProgression);
+    } catch {
+      poignee = undefined;
+    }
   }
   try {
-    // A listener that cannot be added costs the progress bar, not the update.
     await Promise.resolve(poignee).catch(() => undefined);
     return await plugin.downloadAndInstallUpdate(demande);
   } finally {

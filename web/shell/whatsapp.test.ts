@@ -27,6 +27,19 @@ describe("the click-to-chat link", () => {
     expect(lien).toBe("https://wa.me/242?text=Fiche%20n%C2%B03%20%3A%20Awa%20%26%20Moussa%0A5%20000%20FCFA%20%3F");
     expect(lien).not.toMatch(/\s/);
   });
+
+  it.each([
+    ["a summary cut in the middle of an emoji", "Awa 👶🏾".slice(0, -1), "Awa%20%F0%9F%91%B6%EF%BF%BD"],
+    ["a stray low half", "\uDC00x", "%EF%BF%BDx"],
+  ])("sends %s with a replacement sign instead of failing", async (_nom, texte, encode) => {
+    expect(lien_whatsapp(texte, "242")).toBe(`https://wa.me/242?text=${encode}`);
+    vi.spyOn(window, "open").mockReturnValue({ opener: null } as Window);
+    await expect(ouvrir_whatsapp(texte, "242")).resolves.toMatchObject({ ok: true });
+  });
+
+  it("takes a number stored as a number in an imported account", () => {
+    expect(lien_whatsapp("Bonjour", 242061234567 as unknown as string)).toBe("https://wa.me/242061234567?text=Bonjour");
+  });
 });
 
 describe("opening WhatsApp", () => {

@@ -16,10 +16,15 @@ const MESSAGE_OUVERT = "WhatsApp s'est ouvert avec votre message : appuyez sur E
 const MESSAGE_BLOQUE =
   "WhatsApp n'a pas pu s'ouvrir : autorisez l'ouverture de nouvelles fenêtres pour cette page, puis réessayez.";
 
+// encodeURIComponent throws on half an emoji (a summary cut mid-character):
+// such a half becomes U+FFFD instead.
+const SURROGATE_ISOLE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
 /** The click-to-chat link; a number without any digit goes to support. */
 export function lien_whatsapp(texte: string, telephone?: string): string {
-  const chiffres = (telephone ?? "").replace(/\D/g, "") || telephone_support_chiffres.replace(/\D/g, "");
-  return `${PREFIXE_CLICK_TO_CHAT}${chiffres}?text=${encodeURIComponent(texte)}`;
+  const chiffres = String(telephone ?? "").replace(/\D/g, "") || telephone_support_chiffres.replace(/\D/g, "");
+  const message = String(texte ?? "").replace(SURROGATE_ISOLE, "\uFFFD");
+  return `${PREFIXE_CLICK_TO_CHAT}${chiffres}?text=${encodeURIComponent(message)}`;
 }
 
 function ouvrir_nouvelle_fenetre(url: string): boolean {

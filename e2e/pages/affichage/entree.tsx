@@ -17,9 +17,19 @@ function afficher_icones(noms: string[]) {
   flushSync(() =>
     racine.render(
       <div className="moltra-shell">
-        <main className="moltra-main">
-          <div data-testid="icones">{noms.map((nom) => <span key={nom}>{element_icone(nom, 24)}</span>)}</div>
-        </main>
+        <header className="moltra-header">
+          <div>
+            <h1 className="moltra-header-title">Essai</h1>
+          </div>
+        </header>
+        <div className="moltra-layout">
+          <main className="moltra-main">
+            <div className="moltra-ctx-bar" data-testid="barre-contextuelle">
+              <span className="moltra-ctx-title">Paramètres</span>
+            </div>
+            <div data-testid="icones">{noms.map((nom) => <span key={nom}>{element_icone(nom, 24)}</span>)}</div>
+          </main>
+        </div>
         <nav className="moltra-bottom-nav" aria-label="Navigation mobile">
           <button className="moltra-bottom-btn actif">{element_icone("equipe")}Enfants</button>
           <button className="moltra-bottom-btn">{element_icone("bouton-plus")}Plus</button>
