@@ -45,9 +45,9 @@ struct FichierServi {
 
 // The embedded asset, else the file under `dossier_interface`; nothing for a
 // path holding "..", or when neither has it.
-std::optional<FichierServi> servir_fichier_statique(const app::Application& app,
-                                                    std::string_view chemin,
-                                                    const std::filesystem::path& dossier_interface);
+std::optional<FichierServi> servir_fichier_statique(
+    const app::Application& app, std::string_view chemin,
+    const std::filesystem::path& dossier_interface = "../dist");
 
 // The host meta element put in front of the first "</head>".
 std::string injecter_meta_hote(std::string_view page);

@@ -211,6 +211,23 @@ TEST_F(ServeurApi, RefusalsOverHttpAreStatusAndCompactErrorObject) {
   EXPECT_EQ(lire_reponse(s).statut, 403);  // the reader's role is checked before the body
 }
 
+TEST_F(ServeurApi, BytesBeyondTheDeclaredLengthAreNotPartOfTheBody) {
+  publier({{TABLE, json::array()}});
+  const std::string corps =
+      json{{"identifiant", "awa"}, {"pin_hash_hex", PIN}, {"mot_de_passe_hash_hex", ""}}.dump();
+  // A second request pipelined behind the first one's body is dropped, not
+  // read as the end of the JSON body.
+  platform::Socket s = connecter();
+  platform::envoyer_tout(
+      s,
+      "POST /api/wifi/login HTTP/1.1\r\nContent-Length: " + std::to_string(corps.size()) +
+          "\r\n\r\n" + corps + "GET / HTTP/1.1\r\n\r\n",
+      1s, horloge::time_point::max());
+  const Reponse r = lire_reponse(s);
+  EXPECT_EQ(r.statut, 200) << r.corps;
+  EXPECT_EQ(r.valeur.value("token", std::string()).size(), 64u);
+}
+
 TEST_F(ServeurApi, AHostileBodyNeitherCrashesNorStopsTheHost) {
   publier({{TABLE, json::array()}});
   const std::string jeton = connexion("awa");

@@ -267,6 +267,19 @@ TEST_F(ServeurHttp, ShortBodyEndedByThePeerIsHandledWithWhatArrived) {
   EXPECT_LT(horloge::now() - debut, 1s);
 }
 
+TEST_F(ServeurHttp, ADeclaredLengthBeyondFourMebibytesIsAnsweredAfterFourMebibytes) {
+  reglages_.delai_requete = 4s;
+  Serveur serveur(app_, reglages_);
+  platform::Socket s = serveur.connecter();
+  ASSERT_TRUE(platform::envoyer_tout(
+      s, "PUT /x HTTP/1.1\r\nContent-Length: 10000000000\r\n\r\n" + std::string(LIMITE_CORPS, 'z'),
+      3s, horloge::time_point::max()));
+  // The peer stays connected: only the cap can end the body before the deadline.
+  const auto debut = horloge::now();
+  EXPECT_EQ(lire_reponse(s, 3s).statut, 405);
+  EXPECT_LT(horloge::now() - debut, 1500ms);
+}
+
 TEST_F(ServeurHttp, SilentConnectionsDoNotDelayANormalRequest) {
   Serveur serveur(app_, reglages_);
   std::vector<platform::Socket> muettes;
@@ -436,6 +449,16 @@ TEST(TypeContenuFichier, ByTheEndOfTheNameIgnoringAsciiCase) {
       {"html", "application/octet-stream"},
   };
   for (const auto& [nom, type] : cas) EXPECT_EQ(type_contenu_fichier(nom), type) << nom;
+}
+
+TEST(FichierStatique, EmbeddedAssetWithItsStoreTypeElseNothingAndNeverAboveTheFolder) {
+  const app::Application a = application_avec({{"assets/app.js", "x"}, {"a..b.js", "y"}});
+  const auto actif = servir_fichier_statique(a, "///assets/app.js");
+  ASSERT_TRUE(actif);
+  EXPECT_EQ(actif->octets, "x");
+  EXPECT_EQ(actif->type_contenu, "application/javascript; charset=utf-8");
+  EXPECT_FALSE(servir_fichier_statique(a, "/a..b.js"));  // ".." anywhere, even inside a name
+  EXPECT_FALSE(servir_fichier_statique(a, "/absent.js"));
 }
 
 TEST(InjectionMeta, OnlyBeforeTheFirstHeadClose) {
