@@ -73,7 +73,9 @@ ResultatCommande demarrer_serveur_wifi(const app::Application& app, WifiRuntime&
     runtime.etat->etat.port = *port_lie;
   }
 
-  runtime.en_marche->store(true, std::memory_order_seq_cst);
+  // A fresh flag per start: an accept loop from a stop just before may not
+  // have seen its flag yet, and must never be revived by this start.
+  runtime.en_marche = std::make_shared<std::atomic<bool>>(true);
   if (!lancer_serveur_http(std::move(ecoute.socket), runtime.en_marche, app, runtime)) {
     runtime.en_marche->store(false, std::memory_order_seq_cst);
     return ResultatCommande::erreur("Impossible de démarrer le serveur Wi-Fi local.");

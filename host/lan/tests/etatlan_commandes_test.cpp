@@ -209,6 +209,26 @@ TEST_F(Commandes, StartBindsTheFirstFreePortOfTenThenOneTheSystemChooses) {
   EXPECT_EQ(etat().port, port);
 }
 
+TEST_F(Commandes, AStartRightAfterAStopLeavesOnlyTheNewServerListening) {
+  const std::uint16_t base = ports_libres(11);
+  ASSERT_NE(base, 0);
+  json premier = texte_json(demarrer_serveur_wifi(app_, runtime_, base, "{}"));
+  const auto ancien = premier["port"].get<std::uint16_t>();
+  runtime_.en_marche->exchange(false);
+  json second = texte_json(demarrer_serveur_wifi(app_, runtime_, ancien, "{}"));
+  ASSERT_TRUE(second["actif"].get<bool>());
+  const auto nouveau = second["port"].get<std::uint16_t>();
+  if (nouveau == ancien) GTEST_SKIP() << "the old loop had already let its port go";
+  // The old loop must close its listener instead of serving beside the new one.
+  bool libere = false;
+  for (int essai = 0; essai < 50 && !libere; ++essai) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    auto ecoute = platform::ouvrir_ecoute(ancien, "127.0.0.1");
+    libere = ecoute.socket.valide();
+  }
+  EXPECT_TRUE(libere) << "port " << ancien << " still held by the stopped server";
+}
+
 TEST_F(Commandes, StartNearTheTopNeverTries65535) {
   std::vector<platform::Ecoute> occupes;
   for (unsigned p = 65530; p <= 65534; ++p) {
