@@ -44,6 +44,9 @@ export interface ProprietesCadre {
   dialogues?: ReactNode;
 }
 
+// The sidebar lists the tools in its own order, not the drawers' one.
+const ORDRE_BARRE_LATERALE: readonly CleEcran[] = ["equipe", "journal", "formation", "aide", "mises_a_jour", "apropos"];
+
 const Pastille = () => <span className="moltra-maj-dot" aria-label="Nouveauté à consulter" />;
 
 function ItemMenu(props: { icone: string; actif?: boolean; destructif?: boolean; onClick: () => void; children: ReactNode }) {
@@ -208,8 +211,8 @@ export function CadreApplication(p: ProprietesCadre) {
                 </button>
               ))
             : null}
-          {administration
-            .filter((e) => e.libelleBarre)
+          {ORDRE_BARRE_LATERALE.map((ecran) => administration.find((e) => e.ecran === ecran && e.libelleBarre))
+            .filter((e): e is EntreeMenu => e !== undefined)
             .map((e) => (
               <button
                 key={e.ecran}

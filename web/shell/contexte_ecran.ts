@@ -19,9 +19,9 @@ export interface ContexteEcran {
   module_courant: string;
   /** Makes a module the current one without a navigation (training from its form). */
   definir_module_courant(moduleId: string): void;
-  /** On a secondary: the principal's tables as received, keyed by module table. */
   /** On a secondary: the last exchange with the principal succeeded. */
   en_ligne_wifi: boolean;
+  /** On a secondary: the principal's tables as received, keyed by module table. */
   tables_recues: Readonly<Record<string, readonly Record<string, unknown>[]>>;
   mode_formation: boolean;
   definir_mode_formation(actif: boolean): void;

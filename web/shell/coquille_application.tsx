@@ -32,7 +32,15 @@ import { creer_compte_proprietaire_local } from "./compte_proprietaire";
 import { compter_fiches_tables, type CompteursFiches } from "./compteurs_fiches";
 import type { ContexteEcran } from "./contexte_ecran";
 import { porte_active } from "./decision_portes";
-import { CONSEIL_ECHEC_DEMARRAGE, DELAI_DEMARRAGE_MS, avec_delai, lire_donnees_demarrage, message_echec_demarrage } from "./demarrage";
+import {
+  CONSEIL_ECHEC_DEMARRAGE,
+  DELAI_DEMARRAGE_MS,
+  avec_delai,
+  lire_donnees_demarrage,
+  message_echec_demarrage,
+  session_depuis_comptes,
+  type DonneesDemarrage,
+} from "./demarrage";
 import { DialogueQuitterFormulaire } from "./dialogue_quitter_formulaire";
 import { EcranDeverrouillage } from "./ecran_deverrouillage";
 import { ecran_monte, ecran_rejoindre_monte, ecrans_montes } from "./ecrans_montes";
@@ -453,11 +461,27 @@ export function CoquilleApplication() {
     memoriser_mode_secondaire(false);
     memoriser_jeton_wifi(null);
     set_jeton_session_wifi("");
-    set_mode_secondaire(false);
     set_message_rejoindre("");
-    // Back to this device's own accounts: locked behind the PIN when there are any.
-    void recharger_comptes();
-  }, [recharger_comptes]);
+    // Back to this device's own data: its accounts locked behind the PIN when
+    // there are any (never the setup wizard over an existing owner), and its
+    // own settings and counts instead of the team's.
+    const revenir = (d: DonneesDemarrage | null) => {
+      if (d) {
+        const session = session_depuis_comptes(d.comptes, null);
+        set_comptes_locaux(d.comptes);
+        set_compte_connecte(session.compte_connecte);
+        set_session_verrouillee(session.session_verrouillee);
+        set_raison_verrouillage(session.raison_verrouillage);
+        set_structure_courante(d.structure ?? structure_avec_defauts(null));
+        if (d.indicatif_invitation) set_indicatif_invitation(d.indicatif_invitation);
+        if (d.invitations) set_invitations_courantes(d.invitations);
+      }
+      set_tables_recues({});
+      set_mode_secondaire(false);
+      compter_fiches_modules(false).then(set_compteurs_fiches, () => undefined);
+    };
+    lire_donnees_demarrage().then(revenir, () => revenir(null));
+  }, []);
 
   // ---------- Display preferences ----------
 
