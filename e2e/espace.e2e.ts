@@ -148,6 +148,12 @@ describe("module workspace", () => {
     await page().getByRole("button", { name: "PDF / Imprimer la liste" }).click();
     const viewer = page().getByRole("dialog", { name: "Visualiseur PDF A4 : État — Cotisations Journalières Marché, Forfaits & Caisse" });
     await expect.poll(() => viewer.count()).toBe(1);
+    // The signature lines stand one under the other, not squeezed side by side.
+    const lignesSignature = await viewer
+      .locator(".moltra-doc-a4-sign-single > div")
+      .evaluateAll((lignes) => lignes.map((l) => [l.getBoundingClientRect().top, l.getBoundingClientRect().bottom]));
+    expect(lignesSignature.length).toBeGreaterThanOrEqual(3);
+    lignesSignature.slice(1).forEach(([haut], i) => expect(haut).toBeGreaterThanOrEqual(lignesSignature[i][1]));
     const pdf = await telecharger(() => viewer.getByRole("button", { name: "Enregistrer PDF" }).click());
     expect(pdf.nom).toMatch(/^module5-landscape-\d+\.pdf$/);
     expect(pdf.contenu.subarray(0, 5).toString("latin1")).toBe("%PDF-");
@@ -155,6 +161,45 @@ describe("module workspace", () => {
     await viewer.getByRole("button", { name: "Fermer le visualiseur documentaire" }).click();
     expect(await viewer.count()).toBe(0);
     expect(nav.erreursConsole).toEqual([]);
+  });
+
+  test("back from a sheet opened far down a long list, the list is at the same place", async () => {
+    await ouvrirModule("module2");
+    const csv = ["ref_pointage;enfant_present", ...Array.from({ length: 150 }, (_, i) => `P-${String(i).padStart(3, "0")};Enfant ${i}`)];
+    await page().locator('input[type="file"]').setInputFiles({ name: "longue.csv", mimeType: "text/csv", buffer: Buffer.from(csv.join("\r\n")) });
+    await expect.poll(message).toBe("150 ligne(s) importée(s) depuis le fichier CSV.");
+    // Rows are drawn in steps as the end of the table comes near.
+    for (let i = 0; i < 20 && (await lignes().count()) < 153; i++) {
+      await page().evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await page().waitForTimeout(100);
+    }
+    expect(await lignes().count()).toBe(153);
+    await page().evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight - 1500));
+    const avant = await page().evaluate(() => window.scrollY);
+    expect(avant).toBeGreaterThan(3000);
+
+    // A click in the page's own coordinates, so that nothing scrolls the row into view first.
+    await page().evaluate(() => {
+      const ligne = document.elementFromPoint(640, 450)?.closest("tbody tr");
+      ligne?.querySelector<HTMLButtonElement>("button")?.click();
+    });
+    await page().locator(".moltra-fiche-grid").waitFor();
+    await page().locator(".moltra-ctx-end").click();
+    await expect.poll(() => page().evaluate(() => window.scrollY)).toBe(avant);
+    expect(await lignes().count()).toBe(153);
+
+    // Deleting the open record returns to the list, reloads it, and keeps the place.
+    await page().evaluate(() => {
+      const ligne = document.elementFromPoint(640, 450)?.closest("tbody tr");
+      ligne?.querySelector<HTMLButtonElement>("button")?.click();
+    });
+    await page().locator(".moltra-fiche-grid").waitFor();
+    await page().locator(".moltra-fiche-grid").locator("..").getByRole("button", { name: "Supprimer" }).click();
+    await page().getByRole("dialog", { name: "Confirmer la suppression" }).getByRole("button", { name: "Confirmer la suppression" }).click();
+    await expect.poll(message).toBe("1 élément(s) supprimé(s) définitivement.");
+    await expect.poll(() => lignes().count()).toBe(152);
+    await page().waitForTimeout(300);
+    expect(await page().evaluate(() => window.scrollY)).toBe(avant);
   });
 });
 

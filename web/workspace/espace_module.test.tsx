@@ -297,3 +297,60 @@ describe("import CSV depuis l'écran", () => {
     expect(conteneur.querySelector('input[type="file"]')).toBeNull();
   });
 });
+
+describe("liste longue dessinée par tranches", () => {
+  // An observer that reports the end of the table only when the test says so.
+  let signaler: (() => void) | null = null;
+  beforeEach(() => {
+    class ObservateurEssai {
+      constructor(private rappel: (entrees: { isIntersecting: boolean }[]) => void) {}
+      observe() {
+        signaler = () => this.rappel([{ isIntersecting: true }]);
+      }
+      disconnect() {}
+    }
+    vi.stubGlobal("IntersectionObserver", ObservateurEssai);
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    signaler = null;
+  });
+
+  const lignes = () => conteneur.querySelectorAll(".moltra-table tbody tr").length;
+
+  it("revenir d'une fiche redessine autant de lignes qu'avant, pour que la position de défilement existe encore", async () => {
+    await table().bulkPut(Array.from({ length: 70 }, (_, i) => fiche(`f${i}`, `N${String(i).padStart(3, "0")}`)));
+    await monter({ role: "proprietaire" });
+    expect(lignes()).toBe(30);
+    await act(async () => signaler?.());
+    await act(async () => signaler?.());
+    expect(lignes()).toBe(70);
+
+    await cliquer(conteneur.querySelector(".moltra-table tbody tr:last-child button"));
+    expect(conteneur.querySelector(".moltra-fiche-grid")).toBeTruthy();
+    expect(retour()).toBe(true);
+    expect(lignes()).toBe(70);
+
+    // A new search still starts from one step.
+    const recherche = conteneur.querySelector<HTMLInputElement>('input[type="search"]')!;
+    await act(async () => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value")?.set?.call(recherche, "Farine");
+      recherche.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    await attendre(() => lignes() === 30);
+  });
+
+  it("le rechargement après une suppression garde les lignes dessinées, donc la place dans la liste", async () => {
+    await table().bulkPut(Array.from({ length: 70 }, (_, i) => fiche(`f${i}`, `N${String(i).padStart(3, "0")}`)));
+    await monter({ role: "proprietaire" });
+    await act(async () => signaler?.());
+    await act(async () => signaler?.());
+    expect(lignes()).toBe(70);
+
+    await cliquer(conteneur.querySelector(".moltra-table tbody tr:last-child input[type=checkbox]"));
+    await cliquer(bouton("Supprimer (1)"));
+    await cliquer(conteneur.querySelector('[aria-label="Confirmer la suppression"] .destructif'));
+    await attendre(() => texte().includes("1 élément(s) supprimé(s) définitivement."));
+    expect(lignes()).toBe(69);
+  });
+});

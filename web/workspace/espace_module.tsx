@@ -46,6 +46,7 @@ import { FicheDetaillee } from "./fiche_detaillee";
 import { FormulaireFiche } from "./formulaire_fiche";
 import { cartes_indicateurs, ligne_compte } from "./indicateurs_module";
 import { FILTRE_TOUS, filtrer_fiches, prechauffer_recherche, premier_champ_statut, tri_apres_clic, trier_fiches, type SensTri } from "./recherche_tri";
+import { PAS_RENDU } from "./rendu_progressif";
 import { colonnes_bureau, TableauBureau } from "./tableau_bureau";
 import { TableauTelephone } from "./tableau_telephone";
 import {
@@ -245,6 +246,13 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     if (vueCache) memoriser_vue_module<VueMemorisee>(config.id, { ...vueCache, defilement: defilement.current });
   }, [config.id]);
 
+  // Rows the table had drawn, so that coming back to the list draws as many
+  // and the saved scroll position still lies within the table.
+  const lignesDessinees = useRef(PAS_RENDU);
+  const noter_lignes = useCallback((n: number) => {
+    lignesDessinees.current = n;
+  }, []);
+
   const restaurer_defilement = useCallback(() => {
     requestAnimationFrame(() => window.scrollTo({ top: defilement.current, left: 0, behavior: "instant" }));
   }, []);
@@ -269,6 +277,7 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     () => filtrer_fiches(config, triees, rechercheDifferee, filtre),
     [config, triees, rechercheDifferee, filtre],
   );
+  const cleAffichage = JSON.stringify([rechercheDifferee, filtre, triColonne, triSens]);
   const cartes = useMemo(() => cartes_indicateurs(config, affichees, devise), [config, affichees, devise]);
   const champStatut = premier_champ_statut(config);
 
@@ -885,6 +894,9 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
               triColonne={triColonne}
               triSens={triSens}
               menuLigne={menuLigne}
+              lignesInitiales={lignesDessinees.current}
+              onLignesDessinees={noter_lignes}
+              cleAffichage={cleAffichage}
               onBasculerTout={basculer_tout}
               onBasculer={basculer}
               onTrier={trier}
@@ -903,6 +915,9 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
               modeAlignement={modeAlignement}
               cible={cible}
               peutEcrire={droits.peutEcrire}
+              lignesInitiales={lignesDessinees.current}
+              onLignesDessinees={noter_lignes}
+              cleAffichage={cleAffichage}
               onBasculerTout={basculer_tout}
               onBasculer={basculer}
               onTrier={trier}

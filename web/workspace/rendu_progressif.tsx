@@ -5,14 +5,26 @@ import { useEffect, useRef, useState } from "react";
 
 export const PAS_RENDU = 30;
 
-/** How many rows to draw; starts again from one step whenever the list changes. */
-export function useLimiteRendu(liste: readonly unknown[]): [number, (element: HTMLElement | null) => void] {
+/**
+ * How many rows to draw; starts again from one step whenever the list changes,
+ * or, when `cle` is given (search, filter and sort), whenever that changes: a
+ * reload after a save or a deletion then keeps the rows drawn and the place.
+ * A table drawn again (back from a form or a sheet) starts from `depart`, the
+ * rows it had before, so the saved scroll position exists.
+ */
+export function useLimiteRendu(
+  liste: readonly unknown[],
+  depart: number = PAS_RENDU,
+  signaler?: (limite: number) => void,
+  cle?: string,
+): [number, (element: HTMLElement | null) => void] {
   const observable = typeof IntersectionObserver !== "undefined";
-  const [limite, setLimite] = useState(PAS_RENDU);
+  const [limite, setLimite] = useState(() => Math.max(PAS_RENDU, depart));
   const [sentinelle, setSentinelle] = useState<HTMLElement | null>(null);
-  const precedente = useRef(liste);
-  if (precedente.current !== liste) {
-    precedente.current = liste;
+  const repere: unknown = cle ?? liste;
+  const precedente = useRef(repere);
+  if (precedente.current !== repere) {
+    precedente.current = repere;
     if (limite !== PAS_RENDU) setLimite(PAS_RENDU);
   }
   useEffect(() => {
@@ -26,6 +38,9 @@ export function useLimiteRendu(liste: readonly unknown[]): [number, (element: HT
     observateur.observe(sentinelle);
     return () => observateur.disconnect();
   }, [sentinelle, observable, limite]);
+  useEffect(() => {
+    signaler?.(limite);
+  }, [limite, signaler]);
   // Without an observer (older engines, tests) everything is drawn.
   return [observable ? limite : Number.POSITIVE_INFINITY, setSentinelle];
 }

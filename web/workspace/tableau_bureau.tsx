@@ -28,6 +28,11 @@ export interface ProprietesTableauBureau {
   modeAlignement: boolean;
   cible: CibleAlignement | null;
   peutEcrire: boolean;
+  /** Rows drawn at first (the count before the list was left), and the count as it grows. */
+  lignesInitiales?: number;
+  onLignesDessinees?: (lignes: number) => void;
+  /** What the list shows (search, filter, sort): drawing starts again from one step when it changes. */
+  cleAffichage?: string;
   onBasculerTout: () => void;
   onBasculer: (id: string) => void;
   onTrier: (cle: string) => void;
@@ -147,7 +152,7 @@ export function colonnes_bureau(module: Module): Champ[] {
 
 export function TableauBureau(p: ProprietesTableauBureau) {
   const colonnes = useMemo(() => colonnes_bureau(p.module), [p.module]);
-  const [limite, sentinelle] = useLimiteRendu(p.fiches);
+  const [limite, sentinelle] = useLimiteRendu(p.fiches, p.lignesInitiales, p.onLignesDessinees, p.cleAffichage);
   const toutCoche = p.fiches.length > 0 && p.selection.size === p.fiches.length;
   const celluleActive = p.cible && !p.cible.estEntete ? cle_cellule(p.cible.ligneId, p.cible.colCle) : null;
   const { onBasculer, onCible, onOuvrir, onModifier } = p;

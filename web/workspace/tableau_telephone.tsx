@@ -21,6 +21,11 @@ export interface ProprietesTableauTelephone {
   triColonne: string | null;
   triSens: SensTri;
   menuLigne: string | null;
+  /** Rows drawn at first (the count before the list was left), and the count as it grows. */
+  lignesInitiales?: number;
+  onLignesDessinees?: (lignes: number) => void;
+  /** What the list shows (search, filter, sort): drawing starts again from one step when it changes. */
+  cleAffichage?: string;
   onBasculerTout: () => void;
   onBasculer: (id: string) => void;
   onTrier: (cle: string) => void;
@@ -109,7 +114,7 @@ const LigneTelephone = memo(function LigneTelephone({ fiche, module, colonnes, d
 
 export function TableauTelephone(p: ProprietesTableauTelephone) {
   const colonnes = useMemo(() => colonnes_mobiles(p.module, 3), [p.module]);
-  const [limite, sentinelle] = useLimiteRendu(p.fiches);
+  const [limite, sentinelle] = useLimiteRendu(p.fiches, p.lignesInitiales, p.onLignesDessinees, p.cleAffichage);
   const { onBasculer, onOuvrir, onMenu } = p;
   const rappels = useMemo(() => ({ onBasculer, onOuvrir, onMenu }), [onBasculer, onOuvrir, onMenu]);
   const toutCoche = p.fiches.length > 0 && p.selection.size === p.fiches.length;
