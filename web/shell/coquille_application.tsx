@@ -135,25 +135,7 @@ export function CoquilleApplication() {
   const droits_courants = useMemo(() => droits_du_role(compte_connecte?.role), [compte_connecte?.role]);
 
   // Event handlers registered once read the state of the latest render.
-  const etat = useRef({
-    ecran_courant,
-    module_courant,
-    pile_historique,
-    formulaire_modifie,
-    droits_courants,
-    mode_secondaire,
-    demande_rapport,
-    action_en_attente,
-    dialogue_sauvegarde_ouvert,
-    conflits_en_attente,
-    menu_modules_ouvert,
-    menu_plus_ouvert,
-    compte_connecte,
-    theme_courant,
-    jeton_session_wifi,
-    tables_recues,
-  });
-  etat.current = {
+  const dernier_etat = {
     ecran_courant,
     module_courant,
     pile_historique,
@@ -171,6 +153,8 @@ export function CoquilleApplication() {
     jeton_session_wifi,
     tables_recues,
   };
+  const etat = useRef(dernier_etat);
+  etat.current = dernier_etat;
 
   const emplacement_courant = (): Emplacement => {
     const e = etat.current;
