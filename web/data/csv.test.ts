@@ -55,6 +55,25 @@ describe("lignes CSV", () => {
   });
 
   it.each([
+    ["=SOMME(A1)"],
+    ["'=x"],
+    ["''@y"],
+    ["'+cmd"],
+    ["'texte"],
+    ["'-12"],
+    ["-12"],
+    ["'"],
+    ["'=a;b"],
+  ])("la valeur %j traverse l'export et la relecture sans changer", (valeur) => {
+    const [cellule] = decouper_ligne_csv(cellule_csv(valeur));
+    expect(valeur_cellule_csv(cellule)).toBe(valeur);
+  });
+
+  it("une valeur qui commence par une apostrophe puis une formule reste neutralisée", () => {
+    expect(cellule_csv("'=1+1")).toBe("''=1+1");
+  });
+
+  it.each([
     ["'=SOMME(A1)", "=SOMME(A1)"],
     ["'@x", "@x"],
     ["'-12", "'-12"],

@@ -8,18 +8,24 @@ const DEBUT_FORMULE = /^[=+\-@]/;
 // Signed numbers (amounts, telephone numbers) cannot call anything and stay as they are.
 const NOMBRE_SIMPLE = /^[+-]?\d[\d \u00a0\u202f]*([.,]\d+)?$/;
 
+// A text whose apostrophes are followed by a formula start: the guard adds one
+// apostrophe to it on writing and takes one off on reading, so that a value
+// typed with its own leading apostrophe ("'=x") comes back unchanged.
+function a_proteger(texte: string): boolean {
+  const sansApostrophes = texte.replace(/^'+/, "");
+  return DEBUT_FORMULE.test(sansApostrophes) && !NOMBRE_SIMPLE.test(sansApostrophes);
+}
+
 export function cellule_csv(valeur: unknown): string {
   let texte = valeur === undefined || valeur === null ? "" : String(valeur);
-  if (DEBUT_FORMULE.test(texte) && !NOMBRE_SIMPLE.test(texte)) texte = `'${texte}`;
+  if (a_proteger(texte)) texte = `'${texte}`;
   return A_GUILLEMETER.test(texte) ? `"${texte.replace(/"/g, '""')}"` : texte;
 }
 
 /** Reading side of the formula guard: a cell read back gets its value without the added apostrophe. */
 export function valeur_cellule_csv(cellule: string): string {
   const texte = cellule ?? "";
-  return texte.startsWith("'") && DEBUT_FORMULE.test(texte.slice(1)) && !NOMBRE_SIMPLE.test(texte.slice(1))
-    ? texte.slice(1)
-    : texte;
+  return texte.startsWith("'") && a_proteger(texte) ? texte.slice(1) : texte;
 }
 
 export function decouper_ligne_csv(ligne: string, separateur: string = SEPARATEUR_CSV): string[] {

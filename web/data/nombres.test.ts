@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formater_nombre_affichage, lire_nombre_saisi } from "./nombres";
+import { formater_nombre_affichage, lire_nombre_saisi, nombre_lu } from "./nombres";
 
 const NBSP = "\u00a0";
 const NNBSP = "\u202f";
@@ -39,5 +39,30 @@ describe("nombres des champs de saisie", () => {
     ["1.2.3", true, ""],
   ])("lire %j (décimales %s) donne %j", (texte, decimal, attendu) => {
     expect(lire_nombre_saisi(texte, decimal)).toBe(attendu);
+  });
+});
+
+describe("lecture d'une valeur stockée", () => {
+  it.each([
+    [12500, 12500],
+    ["12 500", 12500],
+    [`1${NNBSP}234,5`, 1234.5],
+    ["-3.", -3],
+    [".5", 0.5],
+    ["1e3", 1000],
+    ["", null],
+    ["12a", null],
+    ["0x10", null],
+    [Number.NaN, null],
+    [Number.POSITIVE_INFINITY, null],
+    [true, null],
+  ])("%j se lit %j", (valeur, attendu) => {
+    expect(nombre_lu(valeur)).toBe(attendu);
+  });
+
+  it("une très longue suite de chiffres invalide est refusée sans bloquer l'écran", () => {
+    const debut = performance.now();
+    expect(nombre_lu(`${"7".repeat(40000)}x`)).toBeNull();
+    expect(performance.now() - debut).toBeLessThan(1000);
   });
 });

@@ -5,7 +5,8 @@ export const ESPACE_INSECABLE = "\u00a0";
 export const ESPACE_FINE_INSECABLE = "\u202f";
 
 const ESPACES = /[\s\u00a0\u202f]/g;
-const NOMBRE_DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
+// Written so that a long run of digits is read in one pass (no backtracking).
+const NOMBRE_DECIMAL = /^[+-]?(\d+(\.\d*)?|\.\d+)(e[+-]?\d+)?$/i;
 
 /**
  * The number a value stands for: numbers as they are, texts with their spaces

@@ -109,8 +109,17 @@ describe("libellés courts", () => {
     ["Fait par d'", "Fait par"],
     ["Date  du", "Date"],
     ["Pour", "Pour"],
+    ["Prix  -  /  &  ,", "Prix"],
+    ["Prix - - x", "Prix - - x"],
   ])("nettoyer la fin de %j donne %j", (texte, attendu) => {
     expect(nettoyer_fin_libelle(texte)).toBe(attendu);
+  });
+
+  it("un libellé fait de signes espacés se nettoie sans s'emballer", () => {
+    const texte = `Prix${"  -  ".repeat(12)}x`;
+    const debut = performance.now();
+    expect(nettoyer_fin_libelle(texte)).toBe(`Prix${" -".repeat(12)} x`);
+    expect(performance.now() - debut).toBeLessThan(500);
   });
 
   it("estime la largeur des caractères", () => {
@@ -223,8 +232,11 @@ describe("lignes sur grand écran", () => {
   });
 
   it.each([
-    [champ("note_obtenue", "decimal", "Note"), "compact"],
+    [champ("note_obtenue", "decimal", "Note"), "pleine_largeur"],
     [champ("notes", "texte", "Notes"), "pleine_largeur"],
+    [champ("commentaire_client", "texte", "Avis"), "pleine_largeur"],
+    [champ("consignes_securite", "texte", "Sécurité", { court: true }), "pleine_largeur"],
+    [champ("coefficient", "decimal", "Coef."), "compact"],
     [champ("nb_enfants", "texte", "Enfants"), "compact"],
     [champ("x", "texte", "Tranche d'age"), "compact"],
     [champ("x", "texte", "Âge du parent"), "genereux"],

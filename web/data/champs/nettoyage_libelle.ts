@@ -7,7 +7,8 @@ export function retirer_mentions_devise(texte: string): string {
   return texte.replace(new RegExp(MENTION_DEVISE, "gi"), "");
 }
 
-const FIN_PONCTUATION = /(?:\s*(?:\/|&|-|,|:|;|\.\.\.|…)\s*)+$/;
+// One way only to split the spaces between two signs: no runaway backtracking on "a - - - … x".
+const FIN_PONCTUATION = /\s*(?:(?:\/|&|-|,|:|;|\.\.\.|…)\s*)+$/;
 // \b counts only unaccented letters, digits and "_" as word characters, so a final "à" stays.
 const PETIT_MOT_FINAL = /\s+\b(?:au|aux|de|du|des|d['’]|l['’]|la|le|les|et|ou|en|à|pour|par|sur|avec)$/i;
 

@@ -21,9 +21,9 @@ const POIDS: Readonly<Record<ProfilLargeur, number>> = {
   etendu: 40,
 };
 
-// Long free-text keys; anchored at the end so that note_obtenue or notes_long read right.
+// Long free-text keys, found anywhere in the key (commentaire_client, consignes_securite).
 const CLE_PLEINE_LARGEUR =
-  /(?:observations?|commentaires?|remarques?|notes?(?:_long)?|description(?:_long)?|protocole|programme(?:_detail)?|consignes|bibliographie)$/;
+  /(?:observations?|commentaires?|remarques?|notes?(?:_long)?|description(?:_long)?|protocole|programme(?:_detail)?|consignes|bibliographie)/;
 const CLE_COMPACTE =
   /^(?:age|coefficient|coef|credits?|credits?_ects|credits?_valides|seuil|seuil_alerte|seuil_mini|(?:nb_|nombre_)[a-z0-9_]+|quantite|quantite_stock|qte|effectif|effectif_presents|nouveaux_visiteurs|taille_foyer|duree|duree_jours|duree_minutes|heures|heures_prevues|temps_compose|note|note_obtenue|note_visee|taux|pourcent|pourcentage|rang|etage|places|chambres|pax|score|code_postal|cp)$/;
 const CLES_NOMBRE_LARGE = [
