@@ -50,6 +50,9 @@ std::uint16_t Arguments::port(const char* cle) {
   if (v == nullptr) return 0;
   if (v->is_number_unsigned() && v->get<std::uint64_t>() <= 65535)
     return static_cast<std::uint16_t>(v->get<std::uint64_t>());
+  // An object built in C++ holds a non-negative integer as signed.
+  if (v->is_number_integer() && v->get<std::int64_t>() >= 0 && v->get<std::int64_t>() <= 65535)
+    return static_cast<std::uint16_t>(v->get<std::int64_t>());
   if (v->is_number_integer() && !v->is_number_unsigned()) {
     echouer(cle, "invalid value: integer `" + v->dump() + "`, expected u16");
     return 0;

@@ -13,6 +13,8 @@ namespace moltra::app {
 class Arguments {
  public:
   Arguments(const nlohmann::json& objet, std::string_view commande);
+  // The object is read in place: a temporary would be gone before the reads.
+  Arguments(nlohmann::json&&, std::string_view) = delete;
 
   std::string texte(const char* cle);
   bool booleen(const char* cle);

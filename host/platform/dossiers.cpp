@@ -13,6 +13,18 @@ std::optional<std::string> variable_environnement(const char* nom) {
   return std::string(valeur);
 }
 
+namespace {
+
+// An XDG folder given as a relative path is invalid and ignored, as the XDG
+// rules say: it would name a folder under whatever the working folder is.
+std::optional<fs::path> dossier_xdg(const char* nom) {
+  auto valeur = variable_environnement(nom);
+  if (!valeur || fs::path(*valeur).is_relative()) return std::nullopt;
+  return fs::path(*valeur);
+}
+
+}  // namespace
+
 std::optional<fs::path> dossier_profil() {
   if (auto home = variable_environnement("HOME")) return fs::path(*home);
   return std::nullopt;
@@ -20,7 +32,7 @@ std::optional<fs::path> dossier_profil() {
 
 std::optional<fs::path> dossier_donnees_locales() {
   if (auto v = variable_environnement("LOCALAPPDATA")) return fs::path(*v);
-  if (auto v = variable_environnement("XDG_DATA_HOME")) return fs::path(*v);
+  if (auto v = dossier_xdg("XDG_DATA_HOME")) return *v;
   if (auto home = dossier_profil()) return *home / ".local" / "share";
   return std::nullopt;
 }
@@ -30,7 +42,7 @@ namespace {
 // Reads XDG_DOCUMENTS_DIR from ~/.config/user-dirs.dirs ("$HOME/Documents" form).
 std::optional<fs::path> documents_depuis_user_dirs(const fs::path& home) {
   fs::path config = home / ".config";
-  if (auto v = variable_environnement("XDG_CONFIG_HOME")) config = *v;
+  if (auto v = dossier_xdg("XDG_CONFIG_HOME")) config = *v;
   std::ifstream fichier(config / "user-dirs.dirs");
   std::string ligne;
   const std::string cle = "XDG_DOCUMENTS_DIR=";
@@ -49,7 +61,7 @@ std::optional<fs::path> documents_depuis_user_dirs(const fs::path& home) {
 }  // namespace
 
 std::optional<fs::path> dossier_documents() {
-  if (auto v = variable_environnement("XDG_DOCUMENTS_DIR")) return fs::path(*v);
+  if (auto v = dossier_xdg("XDG_DOCUMENTS_DIR")) return *v;
   auto home = dossier_profil();
   if (!home) return std::nullopt;
   if (auto p = documents_depuis_user_dirs(*home)) return p;

@@ -1,5 +1,6 @@
 #pragma once
-// User folders as this system knows them, mapped onto the XDG layout.
+// User folders as this system knows them, mapped onto the XDG layout. XDG
+// variables holding a relative path are ignored, as if unset.
 #include <filesystem>
 #include <optional>
 #include <string>

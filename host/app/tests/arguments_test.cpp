@@ -33,6 +33,27 @@ TEST(Arguments, PortAcceptsOnlyIntegersFrom0To65535) {
   }
 }
 
+// Objects built in C++ (tests, other callers) hold small integers as signed.
+TEST(Arguments, PortBuiltInCppAsSignedIntegerIsReadTheSameWay) {
+  struct Cas {
+    json valeur;
+    bool ok;
+    int attendu;
+  };
+  const Cas cas[] = {{json(47820), true, 47820}, {json(0), true, 0},   {json(65535), true, 65535},
+                     {json(65536), false, 0},    {json(-1), false, 0}, {json(-47820), false, 0}};
+  for (const Cas& c : cas) {
+    ASSERT_TRUE(c.valeur.is_number_integer() && !c.valeur.is_number_unsigned()) << c.valeur;
+    const json objet = {{"port", c.valeur}};
+    Arguments a(objet, "demarrer_serveur_wifi");
+    const auto valeur = a.port("port");
+    EXPECT_EQ(!a.erreur().has_value(), c.ok) << c.valeur;
+    if (c.ok) {
+      EXPECT_EQ(valeur, c.attendu);
+    }
+  }
+}
+
 TEST(Arguments, TextAndBooleanAreTypedAndExtraKeysIgnored) {
   json objet = {{"nomFichier", "a.pdf"}, {"ouvrirApres", false}, {"autre", 3}};
   Arguments a(objet, "enregistrer_fichier_local");
@@ -40,14 +61,16 @@ TEST(Arguments, TextAndBooleanAreTypedAndExtraKeysIgnored) {
   EXPECT_FALSE(a.booleen("ouvrirApres"));
   EXPECT_FALSE(a.erreur());
 
-  Arguments b(json{{"ouvrirApres", "true"}}, "enregistrer_fichier_local");
+  const json mal_type = {{"ouvrirApres", "true"}};
+  Arguments b(mal_type, "enregistrer_fichier_local");
   b.booleen("ouvrirApres");
   ASSERT_TRUE(b.erreur());
   EXPECT_NE(b.erreur()->find("ouvrirApres"), std::string::npos);
 }
 
 TEST(Arguments, FirstMissingKeyIsReportedAndLaterReadsAreSkipped) {
-  Arguments a(json{{"nomFichier", 12}}, "enregistrer_fichier_local");
+  const json objet = {{"nomFichier", 12}};
+  Arguments a(objet, "enregistrer_fichier_local");
   a.texte("dossierApp");
   a.texte("nomFichier");
   ASSERT_TRUE(a.erreur());
