@@ -7,7 +7,8 @@
 #include "lan/etat_lan.hpp"
 #include "lan/lecture_json.hpp"
 #include "platform/dossiers.hpp"
-#include "platform/fichier_prive.hpp"
+#include "platform/lecture_fichier.hpp"
+#include "platform/remplacement_fichier.hpp"
 
 namespace moltra::lan {
 
@@ -38,7 +39,7 @@ void persister_etat_wifi(const EtatLan& etat) {
   if (!chemin) return;
   std::error_code ignore;
   fs::create_directories(chemin->parent_path(), ignore);
-  (void)platform::ecrire_fichier_prive(*chemin, texte_etat_wifi(etat));
+  (void)platform::remplacer_fichier(*chemin, texte_etat_wifi(etat), platform::Acces::Proprietaire);
 }
 
 void recharger_etat_wifi(EtatLan& etat, std::uint64_t maintenant) {

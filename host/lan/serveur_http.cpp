@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "lan/routes_api.hpp"
+#include "platform/lecture_fichier.hpp"
 
 namespace moltra::lan {
 
@@ -19,6 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using horloge = std::chrono::steady_clock;
 
+// Files of the built interface are a few MiB at most; anything far larger is not ours.
+constexpr std::size_t TAILLE_FICHIER_STATIQUE_MAX = 64u * 1024 * 1024;
+
 bool finit_par_sans_casse(std::string_view texte, std::string_view fin) {
   if (texte.size() < fin.size()) return false;
   const std::string_view queue = texte.substr(texte.size() - fin.size());
@@ -26,16 +29,6 @@ bool finit_par_sans_casse(std::string_view texte, std::string_view fin) {
     auto bas = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     return bas(a) == bas(b);
   });
-}
-
-std::optional<std::string> lire_fichier(const fs::path& chemin) {
-  std::error_code erreur;
-  if (!fs::is_regular_file(chemin, erreur)) return std::nullopt;
-  std::ifstream flux(chemin, std::ios::binary);
-  if (!flux) return std::nullopt;
-  std::string octets((std::istreambuf_iterator<char>(flux)), std::istreambuf_iterator<char>());
-  if (flux.bad()) return std::nullopt;
-  return octets;
 }
 
 ReponseHttp page_unique(const app::Application& app, const ReglagesServeur& reglages) {
@@ -223,7 +216,7 @@ std::optional<FichierServi> servir_fichier_statique(const app::Application& app,
   const fs::path relatif{std::string(chemin)};
   // A rooted name ("C:\...", "\\serveur\...") would leave the interface folder.
   if (relatif.has_root_path()) return std::nullopt;
-  auto octets = lire_fichier(dossier_interface / relatif);
+  auto octets = platform::lire_fichier(dossier_interface / relatif, TAILLE_FICHIER_STATIQUE_MAX);
   if (!octets) return std::nullopt;
   return FichierServi{std::move(*octets), type_contenu_fichier(chemin)};
 }

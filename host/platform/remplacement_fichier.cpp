@@ -1,6 +1,7 @@
 #include "platform/remplacement_fichier.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,18 +41,23 @@ bool ecrire_tout(int fd, std::string_view contenu) {
 
 }  // namespace
 
-std::optional<std::string> remplacer_fichier(const fs::path& cible, std::string_view contenu) {
+std::optional<std::string> remplacer_fichier(const fs::path& cible, std::string_view contenu,
+                                             Acces acces) {
+  const bool prive = acces == Acces::Proprietaire;
   fs::path temporaire;
   int fd = -1;
   for (int essai = 0; essai < 16 && fd < 0; ++essai) {
     temporaire = nom_temporaire(cible);
-    fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                prive ? 0600 : 0666);
     if (fd < 0 && errno != EEXIST) return texte_erreur(errno);
   }
   if (fd < 0) return texte_erreur(EEXIST);
 
   int erreur = 0;
-  if (!ecrire_tout(fd, contenu) || ::fsync(fd) != 0) erreur = errno;
+  // The umask may only narrow 0600; fchmod makes sure of it whatever the umask.
+  if (prive && ::fchmod(fd, 0600) != 0) erreur = errno;
+  if (erreur == 0 && (!ecrire_tout(fd, contenu) || ::fsync(fd) != 0)) erreur = errno;
   if (::close(fd) != 0 && erreur == 0) erreur = errno;
   if (erreur == 0 && ::rename(temporaire.c_str(), cible.c_str()) != 0) erreur = errno;
   if (erreur != 0) {

@@ -8,11 +8,16 @@
 
 namespace moltra::platform {
 
+// Who may read the written file: anyone the umask allows, or only its owner
+// (the LAN state holds session digests no other user should see).
+enum class Acces { Ordinaire, Proprietaire };
+
 // Writes `contenu` to a new temporary file beside `cible`, flushes it to disk
 // and renames it over `cible` (created or replaced). On failure the temporary
 // file is removed, `cible` is left as it was, and the system's error text is
-// returned.
+// returned. With `Acces::Proprietaire` the file is created 0600 whatever the umask.
 std::optional<std::string> remplacer_fichier(const std::filesystem::path& cible,
-                                             std::string_view contenu);
+                                             std::string_view contenu,
+                                             Acces acces = Acces::Ordinaire);
 
 }  // namespace moltra::platform
