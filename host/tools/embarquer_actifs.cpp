@@ -16,10 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+[[noreturn]] void echouer(const std::string& message) {
+  std::cerr << "embarquer_actifs: " << message << "\n";
+  std::exit(1);
+}
+
+// A file that cannot be read must stop the build, never be embedded empty.
 std::string lire(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
+  if (!f) echouer("cannot read " + p.string());
   std::ostringstream o;
   o << f.rdbuf();
+  if (f.bad()) echouer("cannot read " + p.string());
   return o.str();
 }
 
@@ -27,6 +35,8 @@ void ecrire_si_change(const fs::path& p, const std::string& contenu) {
   if (fs::exists(p) && lire(p) == contenu) return;
   std::ofstream f(p, std::ios::binary | std::ios::trunc);
   f << contenu;
+  f.close();
+  if (!f) echouer("cannot write " + p.string());
 }
 
 std::string compresser(const std::string& brut) {
@@ -35,8 +45,7 @@ std::string compresser(const std::string& brut) {
   if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
                              brut.size(), reinterpret_cast<const uint8_t*>(brut.data()), &taille,
                              reinterpret_cast<uint8_t*>(sortie.data()))) {
-    std::cerr << "brotli compression failed\n";
-    std::exit(1);
+    echouer("brotli compression failed");
   }
   sortie.resize(taille);
   return sortie;
