@@ -419,11 +419,15 @@ TEST_F(ServeurHttp, ClearingTheRunningFlagFreesThePortAndFinishesStartedRequests
   const std::uint16_t port = serveur->port;
   platform::Socket commencee = serveur->connecter();
   platform::envoyer_tout(commencee, "GET /dev.css HTTP/1.1\r\n", 1s, horloge::time_point::max());
-  std::this_thread::sleep_for(100ms);  // accepted, its header block still arriving
+  std::this_thread::sleep_for(300ms);  // accepted, its header block still arriving
 
   serveur->en_marche->store(false);
-  std::this_thread::sleep_for(100ms);
+  // The loop looks at the flag every 30 ms; a loaded machine may need a few turns.
   auto nouvelle = platform::ouvrir_ecoute(port, "127.0.0.1");
+  for (int essai = 0; essai < 100 && !nouvelle.socket.valide(); ++essai) {
+    std::this_thread::sleep_for(20ms);
+    nouvelle = platform::ouvrir_ecoute(port, "127.0.0.1");
+  }
   EXPECT_TRUE(nouvelle.socket.valide()) << nouvelle.erreur;
   nouvelle.socket.fermer();
 
