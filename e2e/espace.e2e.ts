@@ -163,6 +163,20 @@ describe("module workspace", () => {
     expect(nav.erreursConsole).toEqual([]);
   });
 
+  test("the calendar of a date field opens right under its own field", async () => {
+    await ouvrirModule("module5");
+    await page().getByRole("button", { name: /^Ajouter / }).click();
+    await page().getByRole("button", { name: "Ouvrir le calendrier pour Date d'encaissement" }).click();
+    const calendrier = page().getByRole("dialog", { name: "Calendrier Date d'encaissement" });
+    const boite = (await page().locator(".moltra-date-box").first().boundingBox())!;
+    const cadre = (await calendrier.boundingBox())!;
+    expect(cadre.y).toBeGreaterThanOrEqual(boite.y + boite.height);
+    expect(cadre.y).toBeLessThan(boite.y + boite.height + 80);
+    expect(Math.abs(cadre.x - boite.x)).toBeLessThan(40);
+    await calendrier.getByRole("button", { name: "Fermer" }).click();
+    await page().getByRole("button", { name: "Annuler" }).last().click();
+  });
+
   test("back from a sheet opened far down a long list, the list is at the same place", async () => {
     await ouvrirModule("module2");
     const csv = ["ref_pointage;enfant_present", ...Array.from({ length: 150 }, (_, i) => `P-${String(i).padStart(3, "0")};Enfant ${i}`)];

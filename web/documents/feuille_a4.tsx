@@ -290,8 +290,9 @@ function SignatureOrdinaire({ doc, date }: { doc: DocumentA4; date: string }) {
   const signature = url_image_sure(images.signature) ?? undefined;
   const cachet = url_image_sure(images.cachet) ?? undefined;
   const nom = texte(s.signataireNom);
+  // Block display: the stylesheet's flex row for this class would set the lines side by side.
   return (
-    <div className="moltra-doc-a4-sign-single" style={{ marginTop: 20, marginLeft: "auto", width: 270, textAlign: "center" }}>
+    <div className="moltra-doc-a4-sign-single" style={{ display: "block", marginTop: 20, marginLeft: "auto", width: 270, textAlign: "center" }}>
       <div style={{ fontSize: 11, color: "#475569" }}>
         Fait à {texte(s.villeSignature) || "________"}, le {date}
       </div>
@@ -318,7 +319,7 @@ function SignatureOrdinaire({ doc, date }: { doc: DocumentA4; date: string }) {
 
 function SignatureOfficielle({ date }: { date: string }) {
   return (
-    <div className="moltra-doc-a4-sign-single" style={{ marginTop: 20, marginLeft: "auto", width: 310, textAlign: "center" }}>
+    <div className="moltra-doc-a4-sign-single" style={{ display: "block", marginTop: 20, marginLeft: "auto", width: 310, textAlign: "center" }}>
       <div style={{ fontSize: 11, color: "#475569" }}>
         Fait à {ville_editeur}, le {date}
       </div>

@@ -1,6 +1,6 @@
 // One input of the record form (every type but dates), with its label, help
 // mark, hint and error.
-import { useState, type CSSProperties, type ReactNode } from "react";
+import { useLayoutEffect, useRef, useState, type CSSProperties, type ReactNode } from "react";
 import type { PresentationChamp } from "../data/champs/presentation_champ";
 import { texte_valeur_champ } from "../data/champs/valeurs_champs";
 import type { Champ } from "../data/modules/types";
@@ -29,10 +29,20 @@ function SaisieNombre(props: {
   onChange: (valeur: unknown) => void;
 }) {
   const [saisie, setSaisie] = useState<string | null>(null);
+  const champRef = useRef<HTMLInputElement>(null);
+  // Tab selects the whole value; swapping in the plain text on focus would drop
+  // that selection and the digits typed next would be appended to the old amount.
+  const reselectionner = useRef(false);
+  useLayoutEffect(() => {
+    if (!reselectionner.current) return;
+    reselectionner.current = false;
+    champRef.current?.select();
+  });
   const decimal = props.champ.type === "decimal";
   const affiche = saisie ?? formater_nombre_affichage(props.valeur, props.champ.type, false);
   return (
     <input
+      ref={champRef}
       id={props.id}
       type="text"
       className={props.classe}
@@ -40,7 +50,12 @@ function SaisieNombre(props: {
       placeholder={props.placeholder}
       aria-describedby={props.decrit}
       value={affiche}
-      onFocus={() => setSaisie(formater_nombre_affichage(props.valeur, props.champ.type, true))}
+      onFocus={(e) => {
+        const champ = e.currentTarget;
+        reselectionner.current =
+          champ.value.length > 0 && champ.selectionStart === 0 && champ.selectionEnd === champ.value.length;
+        setSaisie(formater_nombre_affichage(props.valeur, props.champ.type, true));
+      }}
       onBlur={() => setSaisie(null)}
       onChange={(e) => {
         setSaisie(e.target.value);
