@@ -25,6 +25,8 @@ struct CasRequete {
   std::string corps;
 };
 
+void PrintTo(const CasRequete& cas, std::ostream* os) { *os << cas.nom; }
+
 class LectureRequete : public ::testing::TestWithParam<CasRequete> {};
 
 TEST_P(LectureRequete, ReadsEachFieldOrGivesUp) {
