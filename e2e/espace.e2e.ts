@@ -231,6 +231,8 @@ describe("module workspace inside the application (needs dist/: npx vite build)"
       await p.locator(".moltra-sidebar").getByRole("button", { name: /Bouillies Nutritives/ }).click();
       await p.getByText("Aucun élément enregistré dans Bouillies Nutritives").waitFor();
       await p.getByRole("button", { name: "Créer le premier élément" }).click();
+      // Training mode has no banner to leave it yet, so the form does not offer it.
+      expect(await p.getByRole("button", { name: /S'entraîner sur ce formulaire/ }).count()).toBe(0);
       await p.locator("#f-num_achat").fill("NUT-APP-1");
       await p.locator("#f-designation_besoin").fill("Savon doux");
       await p.locator("#f-fournisseur_marche").fill("Dépôt du quartier");

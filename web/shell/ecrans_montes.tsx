@@ -22,10 +22,8 @@ export const ecrans_montes: Partial<Record<Exclude<CleEcran, "contrats">, RenduE
         structure={c.structure}
         modeFormation={c.mode_formation}
         tablesExternes={c.mode_secondaire ? c.tables_recues : undefined}
-        onEntrainerFormulaire={(moduleId) => {
-          c.definir_module_courant(moduleId);
-          c.definir_mode_formation(true);
-        }}
+        // No training shortcut until the training banner exists: without it a
+        // manager could not see that training mode is on, nor leave it.
         onDonneesModifiees={() => void c.rafraichir_compteurs()}
         onDirtyChange={c.definir_formulaire_modifie}
         onVueChange={c.definir_vue_module}
