@@ -4,6 +4,8 @@ import type { Module, ValeursFiche } from "../data/modules/types";
 import {
   decouper_enregistrements_csv,
   lire_csv_module,
+  MESSAGE_CSV_GUILLEMET,
+  MESSAGE_CSV_SANS_COLONNE,
   MESSAGE_CSV_VIDE,
   nom_fichier_csv_module,
   texte_csv_module,
@@ -82,4 +84,18 @@ describe("import CSV", () => {
       expect(() => lire_csv_module(module5, texte)).toThrow(MESSAGE_CSV_VIDE);
     },
   );
+
+  it.each([
+    ["un autre module", "Child;Mother;Fee\nKofi;Ama;1500\n"],
+    ["des données sans en-tête", "R1;13/12/2026;Famille A\nR2;13/12/2026;Famille B\n"],
+    ["des tabulations", "num_recu\tmontant_attendu\nR1\t500\n"],
+  ])("refuse un fichier dont aucune colonne ne nomme un champ (%s) au lieu de créer des fiches vides", (_cas, texte) => {
+    expect(() => lire_csv_module(module5, texte)).toThrow(MESSAGE_CSV_SANS_COLONNE);
+  });
+
+  it("refuse un guillemet jamais refermé plutôt que d'avaler la suite du fichier dans une cellule", () => {
+    expect(() => lire_csv_module(module5, 'num_recu;famille_enfant\nR1;"Awa\nR2;Kofi\nR3;Ama\n')).toThrow(MESSAGE_CSV_GUILLEMET);
+    // Quotes that pair up inside an unquoted cell stay accepted.
+    expect(lire_csv_module(module5, 'num_recu;famille_enfant\nR1;Awa "la petite"\n')[0].famille_enfant).toBe("Awa la petite");
+  });
 });

@@ -45,6 +45,18 @@ export function decouper_enregistrements_csv(texteCsv: string): string[] {
 export class ErreurLectureCsv extends Error {}
 
 export const MESSAGE_CSV_VIDE = "Le fichier CSV ne contient aucune donnée à importer.";
+export const MESSAGE_CSV_SANS_COLONNE =
+  "Aucune colonne du fichier CSV ne correspond aux champs de ce module : vérifiez la ligne d'en-tête et le séparateur (« ; » ou « , »). Aucune ligne n'a été importée.";
+export const MESSAGE_CSV_GUILLEMET =
+  "Le fichier CSV contient un guillemet (\") qui n'est jamais refermé : corrigez le fichier. Aucune ligne n'a été importée.";
+
+// Whether the text ends inside a quoted part: the rest of the file would
+// otherwise be swallowed silently into one cell.
+function guillemet_ouvert(texteCsv: string): boolean {
+  let ouvert = false;
+  for (const c of texteCsv) if (c === '"') ouvert = !ouvert;
+  return ouvert;
+}
 
 // Words a boolean cell may hold; anything else reads as false.
 const VRAI = new Set(["true", "vrai", "oui", "1", "x"]);
@@ -60,18 +72,23 @@ function valeur_importee(champ: Champ, cellule: string): unknown {
 
 /**
  * The records a CSV text stands for, ready to be written as new records.
- * Throws `ErreurLectureCsv` with the empty-file message when there is no data line.
+ * Throws `ErreurLectureCsv` with a message for the user when there is no
+ * data line, when a quote is never closed, or when no header cell names a field.
  */
 export function lire_csv_module(module: Module, texteBrut: string): ValeursFiche[] {
   const texteCsv = texteBrut.startsWith("\uFEFF") ? texteBrut.slice(1) : texteBrut;
   const enregistrements = decouper_enregistrements_csv(texteCsv).filter((e) => e.trim() !== "");
   if (enregistrements.length < 2) throw new ErreurLectureCsv(MESSAGE_CSV_VIDE);
+  if (guillemet_ouvert(texteCsv)) throw new ErreurLectureCsv(MESSAGE_CSV_GUILLEMET);
 
   const separateur = enregistrements[0].includes(";") ? ";" : ",";
   const entetes = decouper_ligne_csv(enregistrements[0], separateur).map((c) => valeur_cellule_csv(c).toLowerCase());
   const colonnes = entetes.map((entete) =>
     module.champs.find((champ) => champ.cle.toLowerCase() === entete || champ.libelle.toLowerCase() === entete),
   );
+  // A file of another module, another separator or without a header would
+  // only give blank records.
+  if (!colonnes.some((champ) => champ !== undefined)) throw new ErreurLectureCsv(MESSAGE_CSV_SANS_COLONNE);
 
   return enregistrements.slice(1).map((enregistrement) => {
     const cellules = decouper_ligne_csv(enregistrement, separateur);

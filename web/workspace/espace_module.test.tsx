@@ -167,6 +167,41 @@ describe("formulaire", () => {
     expect((await table().toArray()).map((f) => [f.num_achat, f.montant_total])).toEqual([["NUT-1", 4500]]);
   });
 
+  it("un double clic sur Enregistrer ne crée qu'une fiche, et un double clic sur la suppression ne l'écrit qu'une fois", async () => {
+    await monter({ role: "proprietaire" });
+    await cliquer(bouton(`Ajouter ${module4.objetCentral}`));
+    for (const [id, v] of [
+      ["f-num_achat", "NUT-2"],
+      ["f-designation_besoin", "Savon"],
+      ["f-fournisseur_marche", "Marché"],
+      ["f-quantite", "1"],
+      ["f-prix_unitaire", "500"],
+    ]) {
+      await saisir(id, v);
+    }
+    const enregistrer = bouton("Enregistrer") as HTMLElement;
+    await act(async () => {
+      enregistrer.click();
+      enregistrer.click();
+    });
+    await attendre(() => texte().includes("Enregistrement créé avec succès."));
+    expect((await table().toArray()).map((f) => f.num_achat)).toEqual(["NUT-2"]);
+
+    await cliquer(conteneur.querySelector('input[aria-label="Tout sélectionner"]'));
+    await cliquer(bouton("Supprimer (1)"));
+    const confirmer = [...conteneur.querySelectorAll<HTMLElement>("[role=dialog] button")].find((b) =>
+      b.textContent?.includes("Confirmer la suppression"),
+    );
+    await act(async () => {
+      confirmer?.click();
+      confirmer?.click();
+    });
+    await attendre(() => texte().includes("1 élément(s) supprimé(s) définitivement."));
+    const actions = (await base_donnees_locale.journal.toArray()).map((e) => e.action);
+    expect(actions.filter((a) => a === "SUPPRESSION_GROUPEE")).toHaveLength(1);
+    expect(actions.filter((a) => a === "CREATION")).toHaveLength(1);
+  });
+
   it("le retour ferme d'abord le dialogue de sortie, puis le formulaire n'est quitté qu'avec la vérification", async () => {
     const vues: string[] = [];
     const modifs: boolean[] = [];

@@ -107,6 +107,15 @@ function est_telephone(): boolean {
   return typeof window !== "undefined" && window.innerWidth < LARGEUR_TELEPHONE;
 }
 
+/** On a phone the save button sits far below the first fields: bring the first refused field into view. */
+function montrer_premiere_erreur(): void {
+  if (typeof window === "undefined" || typeof requestAnimationFrame !== "function") return;
+  requestAnimationFrame(() => {
+    const champ = document.querySelector(".moltra-form-grid .moltra-error")?.closest(".moltra-field");
+    champ?.scrollIntoView?.({ block: "center", behavior: "instant" });
+  });
+}
+
 function id_de(fiche: ValeursFiche): string {
   return fiche.id === undefined || fiche.id === null ? "" : String(fiche.id);
 }
@@ -257,6 +266,17 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     requestAnimationFrame(() => window.scrollTo({ top: defilement.current, left: 0, behavior: "instant" }));
   }, []);
 
+  // A form or a sheet opened from far down the list starts at its own top,
+  // not at the list's scroll offset (on a phone that would be its end).
+  useEffect(() => {
+    if (vue === "liste") return;
+    try {
+      window.scrollTo({ top: 0, left: 0, behavior: "instant" });
+    } catch {
+      // Views without scrolling.
+    }
+  }, [vue]);
+
   // ---- Reports to the shell ----
   useEffect(() => {
     propsRef.current.onVueChange?.(vue);
@@ -383,7 +403,21 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
 
   const echec_magasin = (e: unknown) => `Échec de l'enregistrement dans la base locale : ${texte_erreur(e)}`;
 
-  const enregistrer_formulaire = async () => {
+  // One write of the form, quick creation or deletion at a time: a double
+  // click or a repeated Enter would otherwise store the same new record twice.
+  const ecritureEnCours = useRef(false);
+  const une_ecriture_a_la_fois = async (ecrire: () => Promise<void>) => {
+    if (ecritureEnCours.current) return;
+    ecritureEnCours.current = true;
+    try {
+      await ecrire();
+    } finally {
+      ecritureEnCours.current = false;
+    }
+  };
+
+  const enregistrer_formulaire = () => une_ecriture_a_la_fois(enregistrer_formulaire_une_fois);
+  const enregistrer_formulaire_une_fois = async () => {
     if (!droits.peutEcrire) {
       setMessage("Rôle Lecteur : enregistrement refusé (lecture seule).");
       return;
@@ -393,6 +427,7 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     setErreurs(trouvees);
     if (Object.keys(trouvees).length > 0) {
       setDialogueQuitter(false);
+      montrer_premiere_erreur();
       return;
     }
     const nouveau = idEdite === null;
@@ -437,7 +472,8 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     setCreation({ champCle, modCible, valeurs: valeurs_initiales_fiche(modCible), erreur: "" });
   };
 
-  const creer_rapidement = async () => {
+  const creer_rapidement = () => une_ecriture_a_la_fois(creer_rapidement_une_fois);
+  const creer_rapidement_une_fois = async () => {
     if (!creation) return;
     const { modCible, champCle } = creation;
     const erreur = (texte: string) => setCreation((c) => (c ? { ...c, erreur: texte } : c));
@@ -479,7 +515,8 @@ function EspaceModuleOuvert(props: ProprietesEspaceModule) {
     setSuppression({ ids, libelle });
   };
 
-  const confirmer_suppression = async () => {
+  const confirmer_suppression = () => une_ecriture_a_la_fois(confirmer_suppression_une_fois);
+  const confirmer_suppression_une_fois = async () => {
     if (!suppression || !droits.peutSupprimer) return;
     const { ids } = suppression;
     let resultat;
