@@ -2,7 +2,7 @@
 // a calendar popover with month, year and decade steps, and the system's own
 // date picker as a fallback.
 import type { CSSProperties } from "react";
-import { useEffect, useId, useRef, useState } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState } from "react";
 import {
   MESSAGE_DATE_OBLIGATOIRE,
   date_du_jour_jjmmaaaa,
@@ -27,6 +27,18 @@ const ANNEES = Array.from({ length: ANNEE_MAX - ANNEE_MIN + 1 }, (_, i) => ANNEE
 
 // Two taps closer than this act as a double click.
 const DELAI_DOUBLE_TOUCHE_MS = 320;
+// Room kept between the calendar and the edges of the screen.
+const MARGE_ECRAN_PX = 8;
+
+/** Bottom of the header and context bar that stay stuck at the top of the screen. */
+function hauteur_barres_hautes(): number {
+  let bas = 0;
+  for (const barre of document.querySelectorAll(".moltra-header, .moltra-ctx-bar")) {
+    const cadre = barre.getBoundingClientRect();
+    if (cadre.height > 0 && cadre.top <= 1 + bas) bas = Math.max(bas, cadre.bottom);
+  }
+  return bas;
+}
 
 export interface ProprietesChampDate {
   id: string;
@@ -76,12 +88,44 @@ export function ChampDate(props: ProprietesChampDate) {
   const racineRef = useRef<HTMLDivElement>(null);
   const saisieRef = useRef<HTMLInputElement>(null);
   const systemeRef = useRef<HTMLInputElement>(null);
+  const boiteRef = useRef<HTMLDivElement>(null);
+  const popoverRef = useRef<HTMLDivElement>(null);
   const idPopover = useId();
 
   const presentation = optimiser_libelle_champ({ cle: id, libelle, type: "date", obligatoire, court: true });
   const texteLibelle = libelleOptimise || presentation.label;
 
   const fermer = () => setOuvert(false);
+
+  // The popover stands right under the input box and inside the screen: a
+  // date in the right half of a phone would push it past the edge, and a box
+  // low on the screen would hide its days under the bottom of the window.
+  useLayoutEffect(() => {
+    if (!ouvert) return;
+    const placer = () => {
+      const popover = popoverRef.current;
+      const boite = boiteRef.current;
+      if (!popover || !boite) return;
+      popover.style.top = `${boite.offsetTop + boite.offsetHeight + 6}px`;
+      popover.style.left = "";
+      const cadre = popover.getBoundingClientRect();
+      const largeur = document.documentElement.clientWidth || window.innerWidth;
+      let decalage = 0;
+      if (cadre.right > largeur - MARGE_ECRAN_PX) decalage = largeur - MARGE_ECRAN_PX - cadre.right;
+      if (cadre.left + decalage < MARGE_ECRAN_PX) decalage = MARGE_ECRAN_PX - cadre.left;
+      if (decalage !== 0) popover.style.left = `${decalage}px`;
+      const depassement = cadre.bottom + MARGE_ECRAN_PX - window.innerHeight;
+      if (depassement > 0) {
+        // Scroll no further than what keeps the date's own box under the top bars.
+        const hautLibre = boite.getBoundingClientRect().top - hauteur_barres_hautes();
+        const pas = Math.min(depassement, Math.max(0, hautLibre));
+        if (pas > 0) window.scrollBy({ top: pas, left: 0, behavior: "instant" });
+      }
+    };
+    placer();
+    window.addEventListener("resize", placer);
+    return () => window.removeEventListener("resize", placer);
+  }, [ouvert]);
 
   // While open: the shell's back chain, Escape and a press outside close it.
   useEffect(() => {
@@ -198,7 +242,7 @@ export function ChampDate(props: ProprietesChampDate) {
         {texteLibelle}
         {obligatoire ? " *" : ""}
       </label>
-      <div className="moltra-date-box" style={{ position: "relative" }}>
+      <div ref={boiteRef} className="moltra-date-box" style={{ position: "relative" }}>
         <input
           ref={saisieRef}
           id={id}
@@ -241,7 +285,7 @@ export function ChampDate(props: ProprietesChampDate) {
         />
       </div>
       {ouvert ? (
-        <div id={idPopover} className="moltra-cal-popover" role="dialog" aria-label={`Calendrier ${libelle}`}>
+        <div ref={popoverRef} id={idPopover} className="moltra-cal-popover" role="dialog" aria-label={`Calendrier ${libelle}`}>
           <div className="moltra-cal-nav-row">
             <button
               type="button"

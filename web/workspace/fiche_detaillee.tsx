@@ -38,8 +38,11 @@ export function FicheDetaillee(p: ProprietesFicheDetaillee) {
   const valeurStatut = statut ? fiche[statut.cle] : undefined;
   return (
     <div className="moltra-card">
-      <div className="moltra-fiche-header" style={{ display: "flex", justifyContent: "space-between", alignItems: "flex-start", gap: 12 }}>
-        <div>
+      <div
+        className="moltra-fiche-header"
+        style={{ display: "flex", flexWrap: "wrap", justifyContent: "space-between", alignItems: "flex-start", gap: 12 }}
+      >
+        <div style={{ flex: "1 1 auto", minWidth: 0 }}>
           <h3>{`Fiche ${module.objetCentral} — ${reference}`}</h3>
           <div>{`Version ${String(fiche.version_enregistrement ?? "")}`}</div>
         </div>
