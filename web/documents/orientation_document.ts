@@ -1,5 +1,11 @@
 // A4 orientation of each document kind, remembered in browser storage so that
 // every screen opens its documents the way the user last chose.
+import {
+  CLE_ORIENTATION_DOCUMENTS,
+  ecrire_json_stockage,
+  lire_json_stockage,
+  retirer_stockage,
+} from "../shell/stockage_navigateur";
 
 export type OrientationA4 = "portrait" | "landscape";
 export type TypeDocument = "fiche" | "liste" | "vierge" | "contrat";
@@ -12,7 +18,7 @@ export interface OrientationsDocuments {
   derniere: OrientationA4;
 }
 
-export const CLE_ORIENTATIONS = "moltra-doc-orientation-v1";
+export const CLE_ORIENTATIONS = CLE_ORIENTATION_DOCUMENTS;
 
 const TYPES: readonly TypeDocument[] = ["fiche", "liste", "vierge", "contrat"];
 
@@ -38,30 +44,16 @@ function orientations_par_defaut(): OrientationsDocuments {
   };
 }
 
-function stockage(): Storage | null {
-  try {
-    return typeof localStorage === "undefined" ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
-
 export function lire_orientations(): OrientationsDocuments {
   const valeurs = orientations_par_defaut();
-  try {
-    const brut = stockage()?.getItem(CLE_ORIENTATIONS);
-    if (!brut) return valeurs;
-    const lu: unknown = JSON.parse(brut);
-    if (!lu || typeof lu !== "object" || Array.isArray(lu)) return valeurs;
-    const objet = lu as Record<string, unknown>;
-    for (const cle of [...TYPES, "derniere"] as const) {
-      const v = objet[cle];
-      if (est_orientation(v)) valeurs[cle] = v;
-    }
-    return valeurs;
-  } catch {
-    return orientations_par_defaut();
+  const lu = lire_json_stockage("local", CLE_ORIENTATIONS);
+  if (!lu || typeof lu !== "object" || Array.isArray(lu)) return valeurs;
+  const objet = lu as Record<string, unknown>;
+  for (const cle of [...TYPES, "derniere"] as const) {
+    const v = objet[cle];
+    if (est_orientation(v)) valeurs[cle] = v;
   }
+  return valeurs;
 }
 
 export function orientation_memorisee(type: TypeDocument | "derniere"): OrientationA4 {
@@ -70,19 +62,12 @@ export function orientation_memorisee(type: TypeDocument | "derniere"): Orientat
 
 export function memoriser_orientation(type: TypeDocument, orientation: OrientationA4): OrientationsDocuments {
   const valeurs = { ...lire_orientations(), [type]: orientation, derniere: orientation };
-  try {
-    stockage()?.setItem(CLE_ORIENTATIONS, JSON.stringify(valeurs));
-  } catch {
-    // Full or blocked storage: the choice still applies to this document.
-  }
+  // Full or blocked storage: the choice still applies to this document.
+  ecrire_json_stockage("local", CLE_ORIENTATIONS, valeurs);
   return valeurs;
 }
 
 export function reinitialiser_orientations(): OrientationsDocuments {
-  try {
-    stockage()?.removeItem(CLE_ORIENTATIONS);
-  } catch {
-    // Nothing stored can be removed; the defaults apply anyway.
-  }
+  retirer_stockage("local", CLE_ORIENTATIONS);
   return orientations_par_defaut();
 }

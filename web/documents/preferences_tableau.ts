@@ -1,5 +1,6 @@
 // Table density and per-column / per-cell alignments, chosen per module and kept
 // in browser storage; the screens, the print page and the PDF all read them.
+import { CLE_ALIGNEMENTS_TABLEAUX, ecrire_json_stockage, lire_json_stockage } from "../shell/stockage_navigateur";
 
 export type AlignementH = "left" | "center" | "right";
 export type AlignementV = "top" | "middle" | "bottom";
@@ -17,7 +18,7 @@ export interface PreferencesTableau {
   cellules: Record<string, Partial<AlignementCellule>>;
 }
 
-export const CLE_PREFERENCES_TABLEAUX = "moltra-table-align-v1";
+export const CLE_PREFERENCES_TABLEAUX = CLE_ALIGNEMENTS_TABLEAUX;
 export const ID_LIGNE_ENTETE = "__header__";
 
 const VALEURS_H: readonly string[] = ["left", "center", "right"];
@@ -68,36 +69,19 @@ export function normaliser_preferences_tableau(valeur: unknown): PreferencesTabl
   };
 }
 
-function stockage(): Storage | null {
-  try {
-    return typeof localStorage === "undefined" ? null : localStorage;
-  } catch {
-    return null;
-  }
-}
-
 export function lire_preferences_tableaux(): Record<string, PreferencesTableau> {
-  try {
-    const brut = stockage()?.getItem(CLE_PREFERENCES_TABLEAUX);
-    if (!brut) return {};
-    const lu: unknown = JSON.parse(brut);
-    if (!est_objet(lu)) return {};
-    const resultat: Record<string, PreferencesTableau> = {};
-    for (const [module, preferences] of Object.entries(lu)) {
-      resultat[module] = normaliser_preferences_tableau(preferences);
-    }
-    return resultat;
-  } catch {
-    return {};
+  const lu = lire_json_stockage("local", CLE_PREFERENCES_TABLEAUX);
+  if (!est_objet(lu)) return {};
+  const resultat: Record<string, PreferencesTableau> = {};
+  for (const [module, preferences] of Object.entries(lu)) {
+    resultat[module] = normaliser_preferences_tableau(preferences);
   }
+  return resultat;
 }
 
 export function ecrire_preferences_tableaux(toutes: Record<string, PreferencesTableau>): void {
-  try {
-    stockage()?.setItem(CLE_PREFERENCES_TABLEAUX, JSON.stringify(toutes));
-  } catch {
-    // Storage full or blocked: the preferences stay for this session only.
-  }
+  // Storage full or blocked: the preferences stay for this session only.
+  ecrire_json_stockage("local", CLE_PREFERENCES_TABLEAUX, toutes);
 }
 
 export function preferences_tableau_module(moduleId: string): PreferencesTableau {

@@ -1,6 +1,13 @@
 // Form field height and label gap. Each layout (desktop, phone) keeps its
 // own values, per device and per account.
 import { est_affichage_telephone } from "./affichage_telephone";
+import {
+  CLE_AFFICHAGE_FORMULAIRE,
+  CLE_AFFICHAGE_FORMULAIRE_TELEPHONE,
+  cle_pour_compte,
+  ecrire_stockage,
+  lire_stockage,
+} from "./stockage_navigateur";
 
 export interface AffichageFormulaire {
   hauteurChampPx: number;
@@ -15,9 +22,6 @@ interface AffichageStocke extends AffichageFormulaire {
 const DEFAUT_BUREAU: AffichageFormulaire = { hauteurChampPx: 44, espacementLibellePx: 8 };
 const DEFAUT_TELEPHONE: AffichageFormulaire = { hauteurChampPx: 40, espacementLibellePx: 2 };
 
-const CLE_BUREAU = "moltra-form-affichage";
-const CLE_TELEPHONE = "moltra-form-affichage-android";
-
 function borner(valeur: number, min: number, max: number): number {
   return Math.min(max, Math.max(min, Math.round(valeur)));
 }
@@ -30,20 +34,20 @@ function borner_affichage(a: AffichageFormulaire): AffichageFormulaire {
 }
 
 function cles(compteId?: string): { appareil: string; compte: string | null } {
-  const appareil = est_affichage_telephone() ? CLE_TELEPHONE : CLE_BUREAU;
-  return { appareil, compte: compteId ? `${appareil}-${compteId}` : null };
+  const appareil = est_affichage_telephone() ? CLE_AFFICHAGE_FORMULAIRE_TELEPHONE : CLE_AFFICHAGE_FORMULAIRE;
+  return { appareil, compte: compteId ? cle_pour_compte(appareil, compteId) : null };
 }
 
 function lire_brut(compteId?: string): string | null {
   const { appareil, compte } = cles(compteId);
-  return (compte ? localStorage.getItem(compte) : null) ?? localStorage.getItem(appareil);
+  return (compte ? lire_stockage("local", compte) : null) ?? lire_stockage("local", appareil);
 }
 
 function ecrire(valeur: AffichageStocke, compteId?: string): void {
   const { appareil, compte } = cles(compteId);
   const texte = JSON.stringify(valeur);
-  localStorage.setItem(appareil, texte);
-  if (compte) localStorage.setItem(compte, texte);
+  ecrire_stockage("local", appareil, texte);
+  if (compte) ecrire_stockage("local", compte, texte);
 }
 
 // 0 and anything that is not a number count as missing.
@@ -110,17 +114,14 @@ export function appliquer_affichage_formulaire(
     style.setProperty("--moltra-field-height", `${applique.hauteurChampPx}px`);
     style.setProperty("--moltra-label-gap", `${applique.espacementLibellePx}px`);
   }
-  try {
-    ecrire(
-      {
-        ...applique,
-        personnaliseParUtilisateur: personnalise ?? personnalise_stocke(compteId),
-        versionSchema: 2,
-      },
-      compteId,
-    );
-  } catch {
-    // A full or missing storage only loses the memory of the choice.
-  }
+  // A full or missing storage only loses the memory of the choice.
+  ecrire(
+    {
+      ...applique,
+      personnaliseParUtilisateur: personnalise ?? personnalise_stocke(compteId),
+      versionSchema: 2,
+    },
+    compteId,
+  );
   return applique;
 }

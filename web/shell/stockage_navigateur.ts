@@ -80,8 +80,8 @@ export function cle_brouillon_fiche(moduleId: string, formation: boolean): strin
 function zone(nom: ZoneStockage): Storage | null {
   // Reading the property itself throws where storage is refused.
   try {
-    if (typeof window === "undefined") return null;
-    return nom === "local" ? window.localStorage : window.sessionStorage;
+    const z = nom === "local" ? globalThis.localStorage : globalThis.sessionStorage;
+    return z ?? null;
   } catch {
     return null;
   }

@@ -1,38 +1,24 @@
 // Light and dark themes. The device key is read first, so the theme last
 // applied on this device wins over an account's own choice.
 
+import { CLE_THEME, cle_pour_compte, ecrire_stockage, lire_stockage } from "./stockage_navigateur";
+
 export type Theme = "clair" | "sombre";
-
-const CLE_THEME = "moltra-theme";
-
-function cle_compte(compteId: string): string {
-  return `${CLE_THEME}-${compteId}`;
-}
 
 function est_theme(valeur: unknown): valeur is Theme {
   return valeur === "clair" || valeur === "sombre";
 }
 
 export function lire_theme(compteId?: string): Theme {
-  try {
-    const appareil = localStorage.getItem(CLE_THEME);
-    if (est_theme(appareil)) return appareil;
-    if (compteId) {
-      const compte = localStorage.getItem(cle_compte(compteId));
-      if (est_theme(compte)) return compte;
-    }
-  } catch {
-    // Storage unavailable: the default theme.
-  }
-  return "clair";
+  const appareil = lire_stockage("local", CLE_THEME);
+  if (est_theme(appareil)) return appareil;
+  const compte = compteId ? lire_stockage("local", cle_pour_compte(CLE_THEME, compteId)) : null;
+  return est_theme(compte) ? compte : "clair";
 }
 
 export function appliquer_theme(theme: Theme, compteId?: string): void {
   if (typeof document !== "undefined") document.documentElement.setAttribute("data-theme", theme);
-  try {
-    localStorage.setItem(CLE_THEME, theme);
-    if (compteId) localStorage.setItem(cle_compte(compteId), theme);
-  } catch {
-    // A full or missing storage only loses the memory of the choice.
-  }
+  // A full or missing storage only loses the memory of the choice.
+  ecrire_stockage("local", CLE_THEME, theme);
+  if (compteId) ecrire_stockage("local", cle_pour_compte(CLE_THEME, compteId), theme);
 }

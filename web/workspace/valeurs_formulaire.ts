@@ -4,6 +4,12 @@ import { cle_affichage_fiche } from "../data/champs/cle_affichage_fiche";
 import { date_du_jour_jjmmaaaa, valider_date_jjmmaaaa } from "../data/dates";
 import type { Champ, Module, ValeursFiche } from "../data/modules/types";
 import { nombre_lu } from "../data/nombres";
+import {
+  cle_brouillon_fiche,
+  ecrire_json_stockage,
+  lire_json_stockage,
+  retirer_stockage,
+} from "../shell/stockage_navigateur";
 
 export function valeurs_initiales_fiche(module: Module): ValeursFiche {
   const valeurs: ValeursFiche = {};
@@ -70,37 +76,24 @@ export function erreur_creation_rapide(module: Module, calculees: ValeursFiche):
 // ---- Drafts of a new record, one per module and mode ----
 
 export function cle_brouillon(moduleId: string, modeFormation: boolean): string {
-  return `moltra-draft-${moduleId}-${modeFormation ? "form" : "op"}`;
+  return cle_brouillon_fiche(moduleId, modeFormation);
 }
 
 export function lire_brouillon(moduleId: string, modeFormation: boolean): ValeursFiche | null {
-  try {
-    const brut = localStorage.getItem(cle_brouillon(moduleId, modeFormation));
-    if (!brut) return null;
-    const valeur: unknown = JSON.parse(brut);
-    return valeur && typeof valeur === "object" && !Array.isArray(valeur) ? (valeur as ValeursFiche) : null;
-  } catch {
-    return null;
-  }
+  const valeur = lire_json_stockage("local", cle_brouillon(moduleId, modeFormation));
+  return valeur && typeof valeur === "object" && !Array.isArray(valeur) ? (valeur as ValeursFiche) : null;
 }
 
 /** The draft's values without the computed fields. */
 export function ecrire_brouillon(module: Module, modeFormation: boolean, valeurs: ValeursFiche): void {
   const sansCalcul: ValeursFiche = { ...valeurs };
   for (const champ of module.champs) if (champ.type === "calcule") delete sansCalcul[champ.cle];
-  try {
-    localStorage.setItem(cle_brouillon(module.id, modeFormation), JSON.stringify(sansCalcul));
-  } catch {
-    // A full or unavailable storage only loses the draft.
-  }
+  // A full or unavailable storage only loses the draft.
+  ecrire_json_stockage("local", cle_brouillon(module.id, modeFormation), sansCalcul);
 }
 
 export function effacer_brouillon(moduleId: string, modeFormation: boolean): void {
-  try {
-    localStorage.removeItem(cle_brouillon(moduleId, modeFormation));
-  } catch {
-    // Nothing to clean up when storage is unavailable.
-  }
+  retirer_stockage("local", cle_brouillon(moduleId, modeFormation));
 }
 
 /** Values of a new form: the draft, each missing or empty value taking its default. */
